@@ -1,0 +1,67 @@
+#pragma once
+// Lives, remote variables, the day clock and the whole-file helpers of the bridge.
+//
+// The Java side owns the lives and their refill clock; the game sees them through host calls
+// and keeps the last answers. Remote variables arrive in "LeanplumVairables.json" in the
+// writable directory.
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+class LeanPlumVariable {
+  public:
+    // --- remote variables (initial values hold until the first LeanplumVariablesCallback)
+    static std::string promoTitle;
+    static std::string promoInfo;
+    static std::string ctaText;
+    static std::string ctaAction;
+    static std::string promoLocation;
+    static int SugarPerPremium;
+    static double CoinFactorHealth;
+    static double CoinFactorSugar;
+    static std::string ExternalPath;
+
+    // --- flags
+    static bool isPromoReady;
+    static bool m_isFirstSession;
+    static bool m_isS2;
+
+    // --- lives: the last values the host returned
+    static int lifes;
+    static int timeDiff;
+
+    // --- host calls
+    // Current lives; the host's answer is kept in `lifes`, which is returned when the host
+    // lacks the method.
+    static int getLifes();
+    // Minutes to the next life; kept in `timeDiff`, returned when the host lacks the method.
+    static int numberOfMinsForNextLife();
+    static void setLifes(int lives);
+    static void addLifes(int lives);
+    static void consumeLife();
+    static void leanplumSetUserAttributes(std::string json);
+    static void logOnLeanPlum(std::string event);
+    static void logOnLeanPlum(std::string event, double value);
+    static void logOnLeanPlumWithParams(std::string event, std::string param, double value);
+    static void resetFiles();
+    static void setQuestFinishDay();
+    // 0 when the host lacks the method.
+    static int getQuestFinishDay();
+    // The device model from the engine's Java support class; "" when it is missing. The text is
+    // the caller's own copy.
+    static std::string getCurrJNI();
+
+    // --- day clock
+    // Today's day of the year in local time: 1 for 1 January, up to 365 or 366.
+    static int getDayOfYear();
+
+    // --- files and parsing
+    // The whole file as bytes; "" when it cannot be opened.
+    static std::string get_file_contents(const char* path);
+    // Replaces the file with the data atomically (the old file survives any failure); logs
+    // "Could not open file: <path>" and returns false when it could not be written.
+    static bool writeStringToFile(std::string path, std::string data);
+    // Parses the text; logs "Error Parsing: %s" on failure and leaves the error in the document.
+    static void fillGameData(rapidjson::Document& document, const char* text);
+};

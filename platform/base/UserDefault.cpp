@@ -1,0 +1,157 @@
+#include "base/UserDefault.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <memory>
+
+#include "base/FileUtils.h"
+#include "base/Json.h"
+#include "base/Log.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<UserDefault>& instance() {
+    static std::unique_ptr<UserDefault> store;
+    return store;
+}
+
+}  // namespace
+
+UserDefault& UserDefault::getInstance() {
+    if (!instance()) {
+        instance().reset(new UserDefault());
+        instance()->load();
+    }
+    return *instance();
+}
+
+void UserDefault::purgeSharedUserDefault() {
+    instance().reset();
+}
+
+std::string UserDefault::filePath() {
+    return FileUtils::getWritablePath() + "/UserDefault.json";
+}
+
+void UserDefault::load() {
+    std::string text;
+    if (!FileUtils::readFile(filePath(), &text)) {
+        return;
+    }
+    rapidjson::Document document;
+    std::string error;
+    if (!json::parse(document, text, &error) || !document.IsObject()) {
+        log("UserDefault: ignoring unreadable %s (%s)", filePath().c_str(), error.c_str());
+        return;
+    }
+    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
+        Value value;
+        const rapidjson::Value& v = it->value;
+        if (v.IsBool()) {
+            value.kind = Kind::Bool;
+            value.b = v.GetBool();
+        } else if (v.IsInt()) {
+            value.kind = Kind::Int;
+            value.i = v.GetInt();
+        } else if (v.IsNumber()) {
+            value.kind = Kind::Float;
+            value.f = static_cast<float>(v.GetDouble());
+        } else if (v.IsString()) {
+            value.kind = Kind::Text;
+            value.s.assign(v.GetString(), v.GetStringLength());
+        } else {
+            continue;
+        }
+        values_[std::string(it->name.GetString(), it->name.GetStringLength())] = value;
+    }
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.kind == Kind::Bool ? it->second.b : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.kind == Kind::Int ? it->second.i : defaultValue;
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return defaultValue;
+    }
+    if (it->second.kind == Kind::Float) {
+        return it->second.f;
+    }
+    // A float that happened to be whole is stored as an integer.
+    return it->second.kind == Kind::Int ? static_cast<float>(it->second.i) : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key,
+                                         const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.kind == Kind::Text ? it->second.s : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    Value& v = values_[key];
+    v = Value();
+    v.kind = Kind::Bool;
+    v.b = value;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    Value& v = values_[key];
+    v = Value();
+    v.kind = Kind::Int;
+    v.i = value;
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    Value& v = values_[key];
+    v = Value();
+    v.kind = Kind::Float;
+    v.f = value;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    Value& v = values_[key];
+    v = Value();
+    v.kind = Kind::Text;
+    v.s = value;
+}
+
+bool UserDefault::flush() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& entry : values_) {
+        writer.Key(entry.first.c_str(), static_cast<rapidjson::SizeType>(entry.first.size()));
+        const Value& v = entry.second;
+        switch (v.kind) {
+            case Kind::Bool:
+                writer.Bool(v.b);
+                break;
+            case Kind::Int:
+                writer.Int(v.i);
+                break;
+            case Kind::Float:
+                writer.Double(static_cast<double>(v.f));
+                break;
+            case Kind::Text:
+                writer.String(v.s.c_str(), static_cast<rapidjson::SizeType>(v.s.size()));
+                break;
+        }
+    }
+    writer.EndObject();
+    if (!FileUtils::writeFileAtomically(filePath(), buffer.GetString())) {
+        log("UserDefault::flush: settings not saved");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

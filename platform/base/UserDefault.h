@@ -1,0 +1,53 @@
+#pragma once
+// The typed settings store: bool, int, float and text values by key.
+//
+// Values live in memory until flush() writes the whole store to "UserDefault.json" in the
+// writable directory; values set but never flushed are lost when the process ends, as on a
+// phone. The file holds one JSON object whose members keep their kind (true/false, integers,
+// numbers with a fraction, texts).
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+  public:
+    // The store, loaded from the writable directory on first use.
+    static UserDefault& getInstance();
+    // Forgets the in-memory store; the next getInstance() reads the file again (a restart).
+    static void purgeSharedUserDefault();
+
+    // Reads return the default when the key is missing or holds another kind.
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    std::string getStringForKey(const std::string& key,
+                                const std::string& defaultValue = std::string()) const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+    // Writes the store to disk atomically; false (logged) when the write failed.
+    bool flush();
+
+    static std::string filePath();
+
+  private:
+    enum class Kind { Bool, Int, Float, Text };
+    struct Value {
+        Kind kind = Kind::Int;
+        bool b = false;
+        int i = 0;
+        float f = 0.0f;
+        std::string s;
+    };
+    void load();
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace engine

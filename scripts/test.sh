@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every check: the format check, then the whole test suite in the plain build and again in
+# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/format.sh --check
+export ZOZI_WERROR=ON
+jobs="${JOBS:-$(nproc)}"
+for flavour in plain sanitized; do
+    echo "=== $flavour build"
+    bash scripts/build.sh "$flavour"
+    dir=build
+    [ "$flavour" = sanitized ] && dir=build-sanitized
+    echo "=== $flavour tests"
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    if [ -x scripts/fuzz.sh ] && [ "$flavour" = sanitized ]; then
+        bash scripts/fuzz.sh
+    fi
+done

@@ -1,0 +1,55 @@
+#pragma once
+// Shared test support: temporary directories, log capture and the recording host.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/RecordingHostBridge.h"
+
+namespace zozi_test {
+
+// Gives the whole process a scratch root under /tmp, removed at the end.
+class ProcessEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override;
+    void TearDown() override;
+    static const std::string& root();
+};
+
+// A fresh, empty directory under the process's scratch root.
+std::string makeTempDir(const std::string& label);
+
+// Writes a file (creating its directory); fails the test when it cannot.
+void writeFile(const std::string& path, const std::string& data);
+std::string readFile(const std::string& path);
+
+// Collects the engine log while alive; lines still reach stderr when echo is true.
+class LogCapture {
+  public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    const std::vector<std::string>& lines() const { return lines_; }
+    // True when some line contains the text.
+    bool contains(const std::string& text) const;
+    size_t count(const std::string& text) const;
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+// A fixture for game code: fresh writable and asset directories, fresh settings, a recording
+// host installed as the current bridge, the clock fixed at 2026-03-10 12:00 UTC and the random
+// generator seeded with 1.
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    host::RecordingHostBridge host_;
+    std::string writable_;
+    std::string assets_;
+};
+
+}  // namespace zozi_test
