@@ -8,6 +8,7 @@ packages=(
     openjdk-17-jdk-headless
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
+    fonts-dejavu-core
 )
 
 missing=()
