@@ -161,7 +161,10 @@ void Director::replaceScene(Scene* scene) {
         log("Director::replaceScene: the scene is already running");
         return;
     }
-    ended_ = false;
+    if (ended_) {
+        log("Director::replaceScene: the director has ended");
+        return;
+    }
     assignRetained(nextScene_, scene);
 }
 
