@@ -8,6 +8,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/DrawVisitor.h"
+#include "engine/GLProgram.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -53,6 +54,13 @@ Node::~Node() {
     if (userObject_ != nullptr) {
         userObject_->release();
     }
+    if (shaderProgram_ != nullptr) {
+        shaderProgram_->release();
+    }
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+    assignRetained(shaderProgram_, program);
 }
 
 bool Node::init() {
@@ -554,6 +562,7 @@ void Node::visit(DrawVisitor& visitor, const AffineTransform& parentToWorld) {
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(visitor, toWorld);
     }
+    draw();
     visitor.drawNode(*this, toWorld, displayedOpacity_);
     for (; i < children_.size(); ++i) {
         children_[i]->visit(visitor, toWorld);
