@@ -1,0 +1,57 @@
+#pragma once
+// A decoded picture: RGBA pixels, 8 bits per channel, rows from the top, not premultiplied.
+//
+// PNG (libpng) and JPEG (libjpeg) are decoded. TIFF is recognised from its first bytes so that a
+// caller gets a clear log line, but it is not decoded by this build and is refused.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace engine {
+
+class Image : public Ref {
+  public:
+    enum class Format { Unknown, Png, Jpeg, Tiff };
+
+    // Pictures wider or taller than this are refused before their pixels are allocated, so a
+    // hostile header cannot make the decoder reserve gigabytes.
+    static constexpr uint32_t kMaxDimension = 8192;
+
+    // A new, empty image (autoreleased).
+    static Image* create();
+
+    // The format that the first bytes announce; Unknown when none matches.
+    static Format detectFormat(const unsigned char* data, size_t size);
+
+    // Reads and decodes a file (asset-relative or absolute). On failure logs, returns false and
+    // leaves the image empty.
+    bool initWithImageFile(const std::string& path);
+    // Decodes bytes in memory (a downloaded picture). The bytes are copied as needed; the caller
+    // keeps ownership. On failure logs, returns false and leaves the image empty.
+    bool initWithImageData(const unsigned char* data, size_t size);
+    // Takes raw RGBA pixels (width * height * 4 bytes). False when the sizes do not match.
+    bool initWithRawData(std::vector<uint8_t> rgba, int width, int height);
+
+    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    // width * height * 4 bytes.
+    const std::vector<uint8_t>& getData() const { return pixels_; }
+    // The pixel at (x, y) counted from the top left; transparent black outside the picture.
+    uint32_t pixelAt(int x, int y) const;
+
+  private:
+    Image() = default;
+    void clear();
+    bool initWithJpegData(const unsigned char* data, size_t size);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

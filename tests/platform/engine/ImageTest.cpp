@@ -1,0 +1,150 @@
+#include "engine/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/FixtureFiles.h"
+#include "support/TestEnvironment.h"
+
+using engine::Image;
+
+namespace {
+
+class ImageTest : public zozi_test::GameTest {
+  protected:
+    void TearDown() override {
+        engine::AutoreleasePool::current().clear();
+        GameTest::TearDown();
+    }
+};
+
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    std::string body = type + data;
+    return bigEndian(static_cast<uint32_t>(data.size())) + body + bigEndian(crc32(body));
+}
+
+// A well-formed PNG start announcing width x height, with a few bytes of data after it.
+std::string pngWithHeader(uint32_t width, uint32_t height) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5)) +
+           chunk("IDAT", std::string("\x78\x9c\x63\0\0", 5));
+}
+
+bool decode(Image* image, const std::string& bytes) {
+    return image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                    bytes.size());
+}
+
+}  // namespace
+
+TEST_F(ImageTest, DecodesPngFilesToRgbaFromTheTopRow) {
+    zozi_test::copyFixture("engine/red_blue_3x2.png", assets_ + "/pics");
+    Image* image = Image::create();
+    ASSERT_TRUE(image->initWithImageFile("pics/red_blue_3x2.png"));
+    EXPECT_EQ(image->getWidth(), 3);
+    EXPECT_EQ(image->getHeight(), 2);
+    EXPECT_EQ(image->getData().size(), 3u * 2u * 4u);
+    EXPECT_EQ(image->pixelAt(0, 0), 0xff0000ffu);
+    EXPECT_EQ(image->pixelAt(2, 0), 0x0000ffffu);
+    EXPECT_EQ(image->pixelAt(0, 1), 0xffffff80u);  // not premultiplied
+    EXPECT_EQ(image->pixelAt(1, 1), 0x00000000u);
+    EXPECT_EQ(image->pixelAt(3, 0), 0u);
+
+    // A grey picture without alpha comes out as opaque RGBA.
+    ASSERT_TRUE(image->initWithImageFile(zozi_test::fixturePath("engine/gray_2x2.png")));
+    EXPECT_EQ(image->pixelAt(1, 0), 0xc8c8c8ffu);
+    EXPECT_EQ(image->pixelAt(0, 1), 0x3c3c3cffu);
+}
+
+TEST_F(ImageTest, DecodesFromMemoryLikeFromAFile) {
+    std::string bytes = zozi_test::readFile(zozi_test::fixturePath("engine/red_blue_3x2.png"));
+    Image* fromMemory = Image::create();
+    ASSERT_TRUE(decode(fromMemory, bytes));
+    Image* fromFile = Image::create();
+    ASSERT_TRUE(fromFile->initWithImageFile(zozi_test::fixturePath("engine/red_blue_3x2.png")));
+    EXPECT_EQ(fromMemory->getData(), fromFile->getData());
+    EXPECT_EQ(
+        Image::detectFormat(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+        Image::Format::Png);
+}
+
+TEST_F(ImageTest, DecodesJpegPicturesFromMemory) {
+    // Profile pictures arrive as JPEG as often as PNG.
+    std::string bytes = zozi_test::readFile(zozi_test::fixturePath("engine/solid_8x8.jpg"));
+    Image* image = Image::create();
+    ASSERT_TRUE(decode(image, bytes));
+    EXPECT_EQ(image->getWidth(), 8);
+    EXPECT_EQ(image->getHeight(), 8);
+    uint32_t pixel = image->pixelAt(3, 5);
+    EXPECT_NEAR(static_cast<int>(pixel >> 24), 200, 6);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xff), 40, 6);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xff), 40, 6);
+    EXPECT_EQ(pixel & 0xff, 0xffu);
+}
+
+TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
+    std::string good = zozi_test::readFile(zozi_test::fixturePath("engine/red_blue_3x2.png"));
+    std::string jpeg = zozi_test::readFile(zozi_test::fixturePath("engine/solid_8x8.jpg"));
+    std::string corrupt = good;
+    corrupt[good.size() - 20] = static_cast<char>(corrupt[good.size() - 20] ^ 0x5a);
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a known picture format"},
+        {"text", "<html>not found</html>", "not a known picture format"},
+        {"truncated", good.substr(0, good.size() / 2), "bad PNG data"},
+        {"corrupted data", corrupt, "bad PNG"},
+        {"huge header", pngWithHeader(100000, 100000), "refused"},
+        {"zero width", pngWithHeader(0, 4), "PNG"},
+        {"jpeg start only", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10), "bad JPEG data"},
+        {"truncated jpeg", jpeg.substr(0, jpeg.size() / 3), "bad JPEG data"},
+        {"tiff", std::string("II*\0\x08\0\0\0", 8), "TIFF pictures are not decoded"},
+    };
+    for (const Case& c : cases) {
+        Image* image = Image::create();
+        ASSERT_TRUE(decode(image, good));
+        zozi_test::LogCapture log;
+        EXPECT_FALSE(decode(image, c.bytes)) << c.label;
+        EXPECT_TRUE(image->isEmpty()) << c.label;
+        EXPECT_TRUE(image->getData().empty()) << c.label;
+        EXPECT_TRUE(log.contains(c.logged))
+            << c.label << ": " << (log.lines().empty() ? "" : log.lines().back());
+    }
+    Image* image = Image::create();
+    zozi_test::LogCapture log;
+    EXPECT_FALSE(image->initWithImageFile("pics/missing.png"));
+    EXPECT_TRUE(log.contains("Image: cannot read"));
+    EXPECT_FALSE(image->initWithImageData(nullptr, 10));
+}
+
+TEST_F(ImageTest, RawPixelsMustMatchTheSize) {
+    Image* image = Image::create();
+    EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(2 * 3 * 4, 7), 2, 3));
+    EXPECT_EQ(image->pixelAt(1, 2), 0x07070707u);
+    zozi_test::LogCapture log;
+    EXPECT_FALSE(image->initWithRawData(std::vector<uint8_t>(5, 0), 2, 3));
+    EXPECT_FALSE(image->initWithRawData({}, 0, 0));
+    EXPECT_TRUE(image->isEmpty());
+}
