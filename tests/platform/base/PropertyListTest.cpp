@@ -1,5 +1,7 @@
 #include "base/PropertyList.h"
 
+#include "base/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,4 +70,17 @@ TEST(PropertyListTest, TextConversionsStayDefinedOutOfRange) {
         EXPECT_EQ(c.value.asInt(-1), c.asInt) << c.value.asString();
         EXPECT_DOUBLE_EQ(c.value.asDouble(-1.0), c.asDouble) << c.value.asString();
     }
+}
+
+// The input a fuzzer found: a list whose texts libplist's copying readers assert on (a stray key
+// outside a dictionary, a text holding a zero byte). Reading it must not abort the process.
+TEST(PropertyListTest, TheFuzzersStrayKeyInputDoesNotAbort) {
+    std::string bytes;
+    ASSERT_TRUE(engine::FileUtils::readFile(
+        std::string(ZOZI_SOURCE_ASSETS) +
+            "/../fuzz/regressions/TaskListFuzz/stray-key-in-array.plist",
+        &bytes));
+    Value root;
+    PropertyList::parse(bytes, &root);
+    SUCCEED();
 }
