@@ -1,0 +1,193 @@
+#include "bridge/LeanPlumVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// Keeps the remote variables of one test from leaking into the next.
+class RemoteVariablesTest : public zozi_test::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        saved_ = Snapshot::take();
+    }
+    void TearDown() override {
+        saved_.restore();
+        GameTest::TearDown();
+    }
+
+    void writeVariables(const std::string& text) {
+        zozi_test::writeFile(writable_ + "/LeanplumVairables.json", text);
+    }
+
+    struct Snapshot {
+        std::string promoTitle, promoInfo, ctaText, ctaAction, promoLocation, externalPath;
+        int sugar = 0;
+        double health = 0, sugarFactor = 0;
+        bool promoReady = false;
+        static Snapshot take() {
+            return {LeanPlumVariable::promoTitle,      LeanPlumVariable::promoInfo,
+                    LeanPlumVariable::ctaText,         LeanPlumVariable::ctaAction,
+                    LeanPlumVariable::promoLocation,   LeanPlumVariable::ExternalPath,
+                    LeanPlumVariable::SugarPerPremium, LeanPlumVariable::CoinFactorHealth,
+                    LeanPlumVariable::CoinFactorSugar, LeanPlumVariable::isPromoReady};
+        }
+        void restore() const {
+            LeanPlumVariable::promoTitle = promoTitle;
+            LeanPlumVariable::promoInfo = promoInfo;
+            LeanPlumVariable::ctaText = ctaText;
+            LeanPlumVariable::ctaAction = ctaAction;
+            LeanPlumVariable::promoLocation = promoLocation;
+            LeanPlumVariable::ExternalPath = externalPath;
+            LeanPlumVariable::SugarPerPremium = sugar;
+            LeanPlumVariable::CoinFactorHealth = health;
+            LeanPlumVariable::CoinFactorSugar = sugarFactor;
+            LeanPlumVariable::isPromoReady = promoReady;
+        }
+    };
+    Snapshot saved_;
+};
+
+TEST_F(RemoteVariablesTest, AFullFileSetsEveryVariable) {
+    writeVariables(R"({"promoTitle":"Big sale","promoInfo":"All walls half price",
+        "ctaText":"Go","ctaAction":"link:https://shop.example/zozi","promoLocation":"main,map",
+        "SugarPerPremium":75,"CoinFactorHealth":2.5,"CoinFactorSugar":1,
+        "ExternalPath":"shared/pictures"})");
+    LeanPlumVariable::LeanplumVariablesCallback();
+    EXPECT_EQ(LeanPlumVariable::promoTitle, "Big sale");
+    EXPECT_EQ(LeanPlumVariable::promoInfo, "All walls half price");
+    EXPECT_EQ(LeanPlumVariable::ctaText, "Go");
+    EXPECT_EQ(LeanPlumVariable::ctaAction, "link:https://shop.example/zozi");
+    EXPECT_EQ(LeanPlumVariable::promoLocation, "main,map");
+    EXPECT_EQ(LeanPlumVariable::SugarPerPremium, 75);
+    EXPECT_DOUBLE_EQ(LeanPlumVariable::CoinFactorHealth, 2.5);
+    EXPECT_DOUBLE_EQ(LeanPlumVariable::CoinFactorSugar, 1.0);
+    EXPECT_EQ(LeanPlumVariable::ExternalPath, writable_ + "/shared/pictures");
+}
+
+TEST_F(RemoteVariablesTest, MissingOrMalformedValuesKeepThePreviousOnes) {
+    const Snapshot before = Snapshot::take();
+    const char* const files[] = {
+        nullptr,  // no file at all
+        "",
+        "{\"promoTitle\":",
+        "[\"promoTitle\",\"x\"]",
+        "{}",
+        R"({"promoTitle":7,"promoInfo":null,"ctaText":["x"],"ctaAction":{},"promoLocation":true,
+            "SugarPerPremium":"75","CoinFactorHealth":"2","CoinFactorSugar":null,
+            "ExternalPath":5})",
+        R"({"SugarPerPremium":2.5,"CoinFactorHealth":-1,"CoinFactorSugar":1e400})",
+        R"x({"SugarPerPremium":-3,"ctaAction":"link:javascript:alert(1)"})x",
+        R"({"SugarPerPremium":99999999999})",
+    };
+    for (const char* file : files) {
+        if (file != nullptr) {
+            writeVariables(file);
+        }
+        LeanPlumVariable::LeanplumVariablesCallback();
+        const Snapshot after = Snapshot::take();
+        const std::string what = file != nullptr ? file : "(no file)";
+        EXPECT_EQ(after.promoTitle, before.promoTitle) << what;
+        EXPECT_EQ(after.promoInfo, before.promoInfo) << what;
+        EXPECT_EQ(after.ctaText, before.ctaText) << what;
+        EXPECT_EQ(after.ctaAction, before.ctaAction) << what;
+        EXPECT_EQ(after.promoLocation, before.promoLocation) << what;
+        EXPECT_EQ(after.externalPath, before.externalPath) << what;
+        EXPECT_EQ(after.sugar, before.sugar) << what;
+        EXPECT_EQ(after.health, before.health) << what;
+        EXPECT_EQ(after.sugarFactor, before.sugarFactor) << what;
+    }
+}
+
+TEST_F(RemoteVariablesTest, OnlyWebLinksAreKeptAsLinkActions) {
+    struct Case {
+        const char* action;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"link:https://a.example/x", true},
+        {"link:http://a.example", true},
+        {"googleplus", true},
+        {"donothing", true},
+        {"link:file:///etc/passwd", false},
+        {"link:intent://x#Intent;end", false},
+        {"link:https://", false},
+        {"link:https://a b", false},
+        {"link", false},
+        {"link:HTTPS://a.example", false},
+    };
+    for (const Case& c : cases) {
+        LeanPlumVariable::ctaAction = "facebook";
+        writeVariables(std::string(R"({"ctaAction":")") + c.action + "\"}");
+        LeanPlumVariable::LeanplumVariablesCallback();
+        EXPECT_EQ(LeanPlumVariable::ctaAction, c.kept ? c.action : "facebook") << c.action;
+    }
+}
+
+TEST_F(RemoteVariablesTest, ScorePictureDirectoryStaysInsideTheWritableDirectory) {
+    struct Case {
+        std::string requested;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"pictures", writable_ + "/pictures"},
+        {"./a//b/", writable_ + "/a/b"},
+        {writable_ + "/shots", writable_ + "/shots"},
+        {writable_, writable_},
+        {"", writable_},
+        {"yo mama is so Fat!", writable_ + "/yo mama is so Fat!"},
+        {"../elsewhere", writable_},
+        {"a/../../b", writable_},
+        {writable_ + "/../x", writable_},
+        {"/sdcard/Pictures", writable_},
+        {writable_ + "-other/x", writable_},
+        {"/", writable_},
+        {std::string("a\nb"), writable_},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LeanPlumVariable::scorePictureDirectory(c.requested), c.expected) << c.requested;
+    }
+    writeVariables(R"({"ExternalPath":"/storage/emulated/0"})");
+    LeanPlumVariable::LeanplumVariablesCallback();
+    EXPECT_EQ(LeanPlumVariable::ExternalPath, writable_);
+}
+
+TEST_F(RemoteVariablesTest, DoneWithPromoMakesThePromotionReady) {
+    LeanPlumVariable::isPromoReady = false;
+    LeanPlumVariable::doneWithPromo();
+    EXPECT_TRUE(LeanPlumVariable::isPromoReady);
+}
+
+// Noon of a calendar day; the unit tests run in UTC.
+std::time_t noonOf(int year, int month, int day) {
+    std::tm date{};
+    date.tm_year = year - 1900;
+    date.tm_mon = month - 1;
+    date.tm_mday = day;
+    date.tm_hour = 12;
+    return timegm(&date);
+}
+
+TEST(DayClockTest, DayOfYearCountsFromTheFirstOfJanuary) {
+    struct Case {
+        int year, month, day, expected;
+    };
+    const Case cases[] = {
+        {2026, 1, 1, 1},     {2024, 2, 29, 60},   {2024, 3, 1, 61}, {2026, 3, 1, 60},
+        {2024, 12, 31, 366}, {2026, 12, 31, 365}, {2100, 3, 1, 60}, {2000, 3, 1, 61},
+    };
+    for (const Case& c : cases) {
+        engine::Clock::setFixedTime(noonOf(c.year, c.month, c.day));
+        EXPECT_EQ(LeanPlumVariable::getDayOfYear(), c.expected)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+    engine::Clock::clearFixedTime();
+}
+
+}  // namespace
