@@ -7,8 +7,11 @@
 #include "base/FileUtils.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/UserDefault.h"
 #include "bridge/HostCall.h"
 #include "bridge/Quorix.h"
+#include "data/Analytics.h"
+#include "data/Counters.h"
 
 using host::Arg;
 
@@ -235,6 +238,46 @@ int LeanPlumVariable::getDayOfYear() {
         }
     }
     return day + now.tm_mday;
+}
+
+namespace {
+
+// Days since 1970-01-01 of the proleptic Gregorian date (the civil-from-days inverse).
+long long daysFromCivil(long long year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    long long era = (year >= 0 ? year : year - 399) / 400;
+    unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+    unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+// Day `dayOfYear` (from 1; 0 is the last day of the year before) of the year, as a day count.
+long long dayNumber(long long year, long long dayOfYear) {
+    return daysFromCivil(year, 1, 1) + dayOfYear - 1;
+}
+
+}  // namespace
+
+bool LeanPlumVariable::isSuccessiveDays() {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    const int year = engine::Clock::localTime().tm_year + 1900;
+    const int today = getDayOfYear();
+    const int last = settings.getIntegerForKey("day", today - 1);
+    // Settings written before the year was kept: a stored day after today is last year's.
+    const int lastYear = settings.hasKey("dayYear") ? settings.getIntegerForKey("dayYear", year)
+                         : last <= today            ? year
+                                                    : year - 1;
+    const long long gap = dayNumber(year, today) - dayNumber(lastYear, last);
+    settings.setIntegerForKey("day", today);
+    settings.setIntegerForKey("dayYear", year);
+    if (gap < 0 || gap > 1) {
+        Analytics::sharedAnalytics()->resetValue(NUMBER_OF_DAYS_IN_SUCCESTION);
+        return false;
+    }
+    Analytics::sharedAnalytics()->addValue(NUMBER_OF_DAYS_IN_SUCCESTION,
+                                           static_cast<uint16_t>(gap));
+    return true;
 }
 
 std::string LeanPlumVariable::get_file_contents(const char* path) {

@@ -73,6 +73,11 @@ class LeanPlumVariable {
     // --- day clock
     // Today's day of the year in local time: 1 for 1 January, up to 365 or 366.
     static int getDayOfYear();
+    // Counts a day of play (once, at start-up): the same day adds 0 and the next day adds 1 to
+    // NUMBER_OF_DAYS_IN_SUCCESTION; a gap of more days, or a clock that went back, resets its
+    // per-run value and returns false. The setting "day" keeps the day of the year as before,
+    // "dayYear" its year, so that the count goes on across 1 January. Not flushed here.
+    static bool isSuccessiveDays();
 
     // --- files and parsing
     // The whole file as bytes; "" when it cannot be opened.

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/Clock.h"
+#include "base/UserDefault.h"
+#include "data/Analytics.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -188,6 +190,67 @@ TEST(DayClockTest, DayOfYearCountsFromTheFirstOfJanuary) {
             << c.year << "-" << c.month << "-" << c.day;
     }
     engine::Clock::clearFixedTime();
+}
+
+class SuccessiveDaysTest : public zozi_test::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Analytics::shutdown();
+    }
+    void TearDown() override {
+        Analytics::shutdown();
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(SuccessiveDaysTest, CountsRealDaysAcrossTheYearAndNeverBackwards) {
+    struct Case {
+        const char* what;
+        int storedDay;   // -1: never stored
+        int storedYear;  // -1: not stored (settings from before the year was kept)
+        int year, month, day;
+        bool successive;
+        int perRun;  // the counter's per-run value afterwards (3 before)
+        int accumGain;
+    };
+    const Case cases[] = {
+        {"first start", -1, -1, 2026, 3, 10, true, 4, 1},
+        {"first start on 1 January", -1, -1, 2026, 1, 1, true, 4, 1},
+        {"same day", 69, 2026, 2026, 3, 10, true, 3, 0},
+        {"next day", 68, 2026, 2026, 3, 10, true, 4, 1},
+        {"a gap", 67, 2026, 2026, 3, 10, false, 0, 0},
+        {"31 December to 1 January", 365, 2025, 2026, 1, 1, true, 4, 1},
+        {"leap 31 December to 1 January", 366, 2024, 2025, 1, 1, true, 4, 1},
+        {"old settings across the year", 365, -1, 2026, 1, 1, true, 4, 1},
+        {"old settings, 30 December to 1 January", 364, -1, 2026, 1, 1, false, 0, 0},
+        {"a year later on the same day", 69, 2025, 2026, 3, 10, false, 0, 0},
+        {"clock moved back a day", 70, 2026, 2026, 3, 10, false, 0, 0},
+        {"clock moved back a year", 1, 2027, 2026, 12, 31, false, 0, 0},
+        {"garbage stored day", 100000, 2026, 2026, 3, 10, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::UserDefault::purgeSharedUserDefault();
+        std::remove(engine::UserDefault::filePath().c_str());
+        Analytics::shutdown();
+        engine::UserDefault& settings = engine::UserDefault::getInstance();
+        if (c.storedDay >= 0) {
+            settings.setIntegerForKey("day", c.storedDay);
+        }
+        if (c.storedYear >= 0) {
+            settings.setIntegerForKey("dayYear", c.storedYear);
+        }
+        Analytics::sharedAnalytics()->addValue(NUMBER_OF_DAYS_IN_SUCCESTION, 3);
+        engine::Clock::setFixedTime(noonOf(c.year, c.month, c.day));
+
+        EXPECT_EQ(LeanPlumVariable::isSuccessiveDays(), c.successive);
+        EXPECT_EQ(Analytics::sharedAnalytics()->getValue(NUMBER_OF_DAYS_IN_SUCCESTION), c.perRun);
+        EXPECT_EQ(Analytics::sharedAnalytics()->getAccumValue(NUMBER_OF_DAYS_IN_SUCCESTION),
+                  3u + c.accumGain);
+        EXPECT_EQ(settings.getIntegerForKey("day", -1), LeanPlumVariable::getDayOfYear());
+        EXPECT_EQ(settings.getIntegerForKey("dayYear", -1), c.year);
+    }
 }
 
 }  // namespace
