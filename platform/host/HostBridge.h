@@ -42,7 +42,8 @@ class HostBridge {
 
     // Each call returns false when the method (or the activity object) could not be found; no
     // call was then made and the out values are untouched. A host method that throws counts as
-    // made: its exception is cleared and logged, and the out values are left untouched.
+    // made: its exception is cleared and logged, the out values are left untouched, and a text
+    // call reports a null answer, so every wrapper falls back to its default.
     virtual bool callVoid(const Call& call) = 0;
     virtual bool callBool(const Call& call, bool* out) = 0;
     virtual bool callInt(const Call& call, int* out) = 0;

@@ -1,0 +1,45 @@
+// The library's entry point for the JVM: keeps the VM, makes the JNI host the game's host, lets
+// class lookups use the app's class loader, and binds every native method.
+#include <jni.h>
+
+#include "NativeRegistrations.h"
+#include "base/Log.h"
+#include "bridge/HostCall.h"
+#include "host/HostBridge.h"
+#include "jni/JniEnv.h"
+#include "jni/JniHostBridge.h"
+
+namespace {
+
+jni::JniHostBridge gHost;
+
+using Registration = bool (*)(JNIEnv*);
+const Registration kRegistrations[] = {
+    zozi_native::registerEngineNatives,
+};
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    void* raw = nullptr;
+    if (vm->GetEnv(&raw, JNI_VERSION_1_6) != JNI_OK) {
+        engine::log("JNI_OnLoad: no JNI 1.6 environment");
+        return JNI_ERR;
+    }
+    auto* env = static_cast<JNIEnv*>(raw);
+    jni::setJavaVM(vm);
+    // The activity's loader sees the app's classes from every thread, also from native threads
+    // with no Java frame, where FindClass would only see the system classes.
+    jclass activity = jni::findClass(env, HostCall::activityClass(), "JNI_OnLoad");
+    if (activity != nullptr) {
+        jni::useClassLoaderOf(env, activity);
+        env->DeleteLocalRef(activity);
+    }
+    host::setCurrent(&gHost);
+    for (Registration registration : kRegistrations) {
+        if (!registration(env)) {
+            return JNI_ERR;
+        }
+    }
+    return JNI_VERSION_1_6;
+}
