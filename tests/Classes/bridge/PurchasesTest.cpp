@@ -190,4 +190,33 @@ TEST(StoreProductsTest, EveryFixedProductIsOnThePriceListOnce) {
     EXPECT_EQ(StoreProducts::unlockProductFor(Inventory::COINS), "");
 }
 
+// Every level sold for money in the shipped configuration has a price on the store's list and
+// an id of its own, so no payment can credit two things or a fixed product instead.
+TEST(StoreProductsTest, ShippedUpgradeLevelsHaveTheirOwnPriceListIds) {
+    rapidjson::Document config;
+    std::string text = zozi_test::readFile(std::string(ZOZI_SOURCE_ASSETS) + "/GameConfig.json");
+    ASSERT_FALSE(config.Parse(text.c_str()).HasParseError());
+    std::vector<std::string> skus;
+    auto collect = [&](const rapidjson::Value& levels) {
+        for (const rapidjson::Value& level : levels.GetArray()) {
+            if (level.HasMember("skuid")) {
+                skus.push_back(level["skuid"].GetString());
+            }
+        }
+    };
+    collect(config["walls"]);
+    for (const char* group : {"weapons", "powerups"}) {
+        for (const rapidjson::Value& entry : config[group].GetArray()) {
+            collect(entry["upgrades"]);
+        }
+    }
+    ASSERT_FALSE(skus.empty());
+    const auto& ids = StoreProducts::priceListIds();
+    for (const std::string& sku : skus) {
+        EXPECT_EQ(std::count(skus.begin(), skus.end(), sku), 1) << sku;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), sku), ids.end()) << sku;
+        EXPECT_EQ(StoreProducts::find(sku), nullptr) << sku;
+    }
+}
+
 }  // namespace
