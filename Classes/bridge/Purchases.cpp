@@ -96,9 +96,13 @@ bool Purchases::onConsumed(const std::string& productId) {
         }
     }
     if (!credited) {
-        // Ids are short; a longer text is not one of ours and is not worth a long log line.
-        engine::log("onConsumed: error: product \"%.40s\" credits nothing; nothing saved",
-                    productId.c_str());
+        // Ids are short and printable; anything else is shown cut and with its oddities masked.
+        std::string shown = productId.substr(0, 40);
+        for (char& c : shown) {
+            c = (c < 0x20 || c == 0x7f) ? '?' : c;
+        }
+        engine::log("onConsumed: error: product \"%s\" credits nothing; nothing saved",
+                    shown.c_str());
         engine::log("-onConsumed()");
         return false;
     }
