@@ -1,7 +1,7 @@
 #pragma once
-// The process's Java VM and the small JNI services every native piece shares: the JNIEnv of the
-// calling thread, class lookup that also works on threads without a Java frame, and clearing of
-// a pending Java exception with a log line.
+// The process's Java VM and the small JNI services that every native part of the library
+// shares: the JNIEnv of the calling thread, class lookup that also works on threads without a
+// Java frame, and clearing of a pending Java exception with a log line.
 
 #include <jni.h>
 
@@ -22,7 +22,8 @@ JNIEnv* currentEnv();
 // reference is kept). JNI's FindClass, called from a thread with no Java frame on the stack (a
 // native thread attached by currentEnv(), for example), only sees the system classes on a phone;
 // the loader of an app class sees the app's classes from any thread. Returns false (logged) when
-// the loader could not be taken; lookups then keep using FindClass.
+// the loader could not be taken; lookups then keep using FindClass. Meant for load time
+// (JNI_OnLoad), before other threads make calls: the loader is not guarded by a lock.
 bool useClassLoaderOf(JNIEnv* env, jclass anchor);
 // Drops the captured loader; lookups go back to FindClass.
 void forgetClassLoader(JNIEnv* env);
