@@ -16,6 +16,7 @@ jni::JniHostBridge gHost;
 using Registration = bool (*)(JNIEnv*);
 const Registration kRegistrations[] = {
     zozi_native::registerEngineNatives,
+    zozi_native::registerHostCallbacks,
 };
 
 }  // namespace

@@ -10,4 +10,9 @@ namespace zozi_native {
 // Binds the engine support class's nativeInit(String writableDir, String assetDir).
 bool registerEngineNatives(JNIEnv* env);
 
+// Binds the activity's 21 callbacks (the same functions that are exported under their JNI
+// names), so that a callback missing from the activity, or declared with another signature,
+// fails the load.
+bool registerHostCallbacks(JNIEnv* env);
+
 }  // namespace zozi_native

@@ -1,10 +1,17 @@
 #include "bridge/LeanPlumVariable.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "base/Clock.h"
 #include "base/FileUtils.h"
+#include "base/Json.h"
 #include "base/Log.h"
+#include "base/UserDefault.h"
 #include "bridge/HostCall.h"
 #include "bridge/Quorix.h"
+#include "data/Analytics.h"
+#include "data/Counters.h"
 
 using host::Arg;
 
@@ -90,6 +97,134 @@ std::string LeanPlumVariable::getCurrJNI() {
     return HostCall::invokeString(call, "");
 }
 
+// --- callbacks of the Java side
+
+namespace {
+
+namespace json = engine::json;
+
+void readText(const rapidjson::Value& file, const char* key, std::string* out) {
+    if (!json::hasString(file, key)) {
+        engine::log("LeanplumVariablesCallback: \"%s\" missing or not a text; kept", key);
+        return;
+    }
+    *out = json::getString(file, key, *out);
+}
+
+// A factor that multiplies coins: any finite, non-negative number.
+void readFactor(const rapidjson::Value& file, const char* key, double* out) {
+    double value = json::getDouble(file, key, -1.0);
+    if (!json::hasNumber(file, key) || !std::isfinite(value) || value < 0.0) {
+        engine::log("LeanplumVariablesCallback: \"%s\" missing or not a usable number; kept", key);
+        return;
+    }
+    *out = value;
+}
+
+}  // namespace
+
+void LeanPlumVariable::LeanplumVariablesCallback() {
+    std::string path = engine::FileUtils::getWritablePath() + "/LeanplumVairables.json";
+    std::string text = get_file_contents(path.c_str());
+    rapidjson::Document file;
+    fillGameData(file, text.c_str());
+    if (file.HasParseError() || !file.IsObject()) {
+        engine::log("LeanplumVariablesCallback: no usable %s; the remote variables are kept",
+                    path.c_str());
+        return;
+    }
+    readText(file, "promoTitle", &promoTitle);
+    readText(file, "promoInfo", &promoInfo);
+    readText(file, "ctaText", &ctaText);
+    std::string action = ctaAction;
+    readText(file, "ctaAction", &action);
+    // A link action carries its link after its first five characters ("link:https://...").
+    if (action.find("link") != std::string::npos &&
+        !isWebLink(action.size() > 5 ? action.substr(5) : std::string())) {
+        engine::log("LeanplumVariablesCallback: \"ctaAction\" is not an http or https link; kept");
+    } else {
+        ctaAction = action;
+    }
+    readText(file, "promoLocation", &promoLocation);
+    if (json::hasInt(file, "SugarPerPremium") && json::getInt(file, "SugarPerPremium", 0) >= 0) {
+        SugarPerPremium = json::getInt(file, "SugarPerPremium", SugarPerPremium);
+    } else {
+        engine::log("LeanplumVariablesCallback: \"SugarPerPremium\" missing or not a count; kept");
+    }
+    readFactor(file, "CoinFactorHealth", &CoinFactorHealth);
+    readFactor(file, "CoinFactorSugar", &CoinFactorSugar);
+    if (json::hasString(file, "ExternalPath")) {
+        ExternalPath = scorePictureDirectory(json::getString(file, "ExternalPath", ""));
+    } else {
+        engine::log("LeanplumVariablesCallback: \"ExternalPath\" missing or not a text; kept");
+    }
+    engine::log("%s", text.c_str());
+}
+
+void LeanPlumVariable::doneWithPromo() {
+    isPromoReady = true;
+}
+
+std::string LeanPlumVariable::scorePictureDirectory(const std::string& requested) {
+    const std::string writable = engine::FileUtils::getWritablePath();
+    std::string relative = requested;
+    if (!relative.empty() && relative[0] == '/') {
+        if (relative == writable) {
+            return writable;
+        }
+        if (relative.compare(0, writable.size() + 1, writable + "/") != 0) {
+            engine::log(
+                "ExternalPath outside the writable directory; the writable directory is used");
+            return writable;
+        }
+        relative = relative.substr(writable.size() + 1);
+    }
+    std::string kept;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) {
+            end = relative.size();
+        }
+        std::string part = relative.substr(start, end - start);
+        bool control = false;
+        for (unsigned char c : part) {
+            control = control || c < 0x20 || c == 0x7f;
+        }
+        if (part == ".." || control) {
+            engine::log("ExternalPath refused; the writable directory is used");
+            return writable;
+        }
+        if (!part.empty() && part != ".") {
+            kept += "/" + part;
+        }
+        start = end + 1;
+    }
+    return writable + kept;
+}
+
+bool LeanPlumVariable::isWebLink(const std::string& url) {
+    size_t schemeLength = 0;
+    if (url.compare(0, 7, "http://") == 0) {
+        schemeLength = 7;
+    } else if (url.compare(0, 8, "https://") == 0) {
+        schemeLength = 8;
+    } else {
+        return false;
+    }
+    if (url.size() == schemeLength) {
+        return false;
+    }
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- day clock
+
 int LeanPlumVariable::getDayOfYear() {
     static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     std::tm now = engine::Clock::localTime();
@@ -103,6 +238,46 @@ int LeanPlumVariable::getDayOfYear() {
         }
     }
     return day + now.tm_mday;
+}
+
+namespace {
+
+// Days since 1970-01-01 of the proleptic Gregorian date (the civil-from-days inverse).
+long long daysFromCivil(long long year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    long long era = (year >= 0 ? year : year - 399) / 400;
+    unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+    unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+// Day `dayOfYear` (from 1; 0 is the last day of the year before) of the year, as a day count.
+long long dayNumber(long long year, long long dayOfYear) {
+    return daysFromCivil(year, 1, 1) + dayOfYear - 1;
+}
+
+}  // namespace
+
+bool LeanPlumVariable::isSuccessiveDays() {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    const int year = engine::Clock::localTime().tm_year + 1900;
+    const int today = getDayOfYear();
+    const int last = settings.getIntegerForKey("day", today - 1);
+    // Settings written before the year was kept: a stored day after today is last year's.
+    const int lastYear = settings.hasKey("dayYear") ? settings.getIntegerForKey("dayYear", year)
+                         : last <= today            ? year
+                                                    : year - 1;
+    const long long gap = dayNumber(year, today) - dayNumber(lastYear, last);
+    settings.setIntegerForKey("day", today);
+    settings.setIntegerForKey("dayYear", year);
+    if (gap < 0 || gap > 1) {
+        Analytics::sharedAnalytics()->resetValue(NUMBER_OF_DAYS_IN_SUCCESTION);
+        return false;
+    }
+    Analytics::sharedAnalytics()->addValue(NUMBER_OF_DAYS_IN_SUCCESTION,
+                                           static_cast<uint16_t>(gap));
+    return true;
 }
 
 std::string LeanPlumVariable::get_file_contents(const char* path) {

@@ -52,9 +52,32 @@ class LeanPlumVariable {
     // the caller's own copy.
     static std::string getCurrJNI();
 
+    // --- callbacks of the Java side
+    // Reads "LeanplumVairables.json" in the writable directory into the remote variables. The
+    // file is outside input: a missing or unparsable file, a missing key or a value of another
+    // kind (or out of range) keeps that variable's previous value. "ExternalPath" is resolved by
+    // scorePictureDirectory() before it is kept; a "ctaAction" link other than http or https is
+    // refused.
+    static void LeanplumVariablesCallback();
+    // The promotion box may be shown.
+    static void doneWithPromo();
+
+    // The directory for the shared score picture chosen by the text: a directory inside the
+    // writable directory, given relative to it or as an absolute path under it, with no ".."
+    // part; the writable directory for anything else. Returned without a trailing slash.
+    static std::string scorePictureDirectory(const std::string& requested);
+    // True for an http or https link with something after the scheme and no control character
+    // or space: the only links the promotion box opens.
+    static bool isWebLink(const std::string& url);
+
     // --- day clock
     // Today's day of the year in local time: 1 for 1 January, up to 365 or 366.
     static int getDayOfYear();
+    // Counts a day of play (once, at start-up): the same day adds 0 and the next day adds 1 to
+    // NUMBER_OF_DAYS_IN_SUCCESTION; a gap of more days, or a clock that went back, resets its
+    // per-run value and returns false. The setting "day" keeps the day of the year as before,
+    // "dayYear" its year, so that the count goes on across 1 January. Not flushed here.
+    static bool isSuccessiveDays();
 
     // --- files and parsing
     // The whole file as bytes; "" when it cannot be opened.

@@ -9,6 +9,25 @@
 using host::Arg;
 
 std::string Quorix::qevid;
+std::vector<friendInAppPerson> Quorix::inAppFbFriends;
+std::vector<friendInvitePerson> Quorix::inviteFbFriends;
+std::vector<friendInAppPerson> Quorix::inAppGpFriends;
+std::vector<friendInAppPerson> Quorix::allGpFriends;
+std::vector<giftReceivedUser> Quorix::m_fbGiftUser;
+std::string Quorix::tokkoGiftName;
+std::string Quorix::newMessgae;
+std::string Quorix::canonicalIds;
+std::string Quorix::errorResponseJson;
+std::string Quorix::userDataResponse;
+std::string Quorix::gpUserJson;
+std::string Quorix::fbUserJson;
+std::string Quorix::qevUserJson;
+std::string Quorix::inAppFbFriendsJson;
+std::string Quorix::allFbFriendsJson;
+std::string Quorix::inAppGpFriendsJson;
+std::string Quorix::allGpFriendsJson;
+std::string Quorix::pickerTokkoFriendsJson;
+std::map<std::string, std::string> Quorix::skuPriceMap;
 
 namespace {
 

@@ -8,16 +8,46 @@
 
 #include <rapidjson/document.h>
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "bridge/FriendRecords.h"
 
 // The friend-picker filter passed unchanged to the host; the game passes 1.
 enum TokkoFilter { TOKKO_FILTER_ALL = 0, TOKKO_FILTER_IN_APP = 1 };
 
 class Quorix {
   public:
+    // --- stores filled by the Java side's answers (HostCallbacks), for the whole process.
+    // Screens observe the answers' notifications and read these.
+
     // The player's id from the player service; the second field of most analytics rows.
     static std::string qevid;
+    // Friend and gift lists; each answer replaces its list.
+    static std::vector<friendInAppPerson> inAppFbFriends;
+    static std::vector<friendInvitePerson> inviteFbFriends;
+    static std::vector<friendInAppPerson> inAppGpFriends;
+    static std::vector<friendInAppPerson> allGpFriends;
+    static std::vector<giftReceivedUser> m_fbGiftUser;
+    // The sender's name of the last gift from the messaging app.
+    static std::string tokkoGiftName;
+    // The raw texts of the last answers.
+    static std::string newMessgae;
+    static std::string canonicalIds;
+    static std::string errorResponseJson;
+    static std::string userDataResponse;
+    static std::string gpUserJson;
+    static std::string fbUserJson;
+    static std::string qevUserJson;
+    static std::string inAppFbFriendsJson;
+    static std::string allFbFriendsJson;
+    static std::string inAppGpFriendsJson;
+    static std::string allGpFriendsJson;
+    static std::string pickerTokkoFriendsJson;
+    // Display prices by store product id, from the last price answer; a product without a
+    // usable price has no entry (readers show "Buy").
+    static std::map<std::string, std::string> skuPriceMap;
 
     // --- logins
     static bool isLoggedInFB();

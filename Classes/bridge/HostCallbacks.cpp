@@ -1,0 +1,243 @@
+#include "bridge/HostCallbacks.h"
+
+#include "base/Json.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/UserDefault.h"
+#include "bridge/Quorix.h"
+
+namespace {
+
+namespace json = engine::json;
+
+void post(const char* name) {
+    engine::NotificationCenter::getInstance().postNotification(name);
+}
+
+// One parsed answer: whether it is a success, and its "data" (null when absent).
+struct Envelope {
+    rapidjson::Document document;
+    bool success = false;
+    const rapidjson::Value* data = nullptr;
+
+    explicit Envelope(const std::string& text) {
+        Quorix::fillGameData(document, text.c_str());
+        if (document.HasParseError()) {
+            return;
+        }
+        success = json::getString(document, "responseStatus", "") == "SUCCESS";
+        data = json::member(document, "data");
+    }
+
+    // The elements of "data" when it is an array; no elements otherwise.
+    rapidjson::Value::ConstArray elements() const {
+        static const rapidjson::Value kEmpty(rapidjson::kArrayType);
+        return data != nullptr && data->IsArray() ? data->GetArray() : kEmpty.GetArray();
+    }
+};
+
+// The answer itself stays out of the log: its status and size only.
+void logAnswer(const char* callback, const Envelope& answer, size_t bytes, size_t records) {
+    engine::log("%s: status %s, %zu bytes, %zu records", callback,
+                answer.success ? "SUCCESS" : "failure", bytes, records);
+}
+
+template <class Person, class Reader>
+size_t fillList(const Envelope& answer, std::vector<Person>* list, Reader read,
+                const char* perElementTag) {
+    size_t skipped = 0;
+    for (const rapidjson::Value& element : answer.elements()) {
+        if (perElementTag != nullptr) {
+            Quorix::Log(perElementTag, "SUCCESS");
+        }
+        Person person;
+        if (!read(element, &person)) {
+            ++skipped;
+            continue;
+        }
+        list->push_back(std::move(person));
+    }
+    if (skipped > 0) {
+        engine::log("friend list: %zu malformed entries skipped", skipped);
+    }
+    return list->size();
+}
+
+}  // namespace
+
+void HostCallbacks::tokkoConnectionCallback(int status) {
+    engine::log("Got tokkoConnectionCallback(%d) from JAVA", status);
+    post(status == 0 ? "TOKKOAPP_CONNECTED" : "TOKKOAPP_NOTCONNECTED");
+}
+
+void HostCallbacks::lifesUpdated() {
+    post("LIFE_UPDATED");
+}
+
+void HostCallbacks::setErrorResponse(const std::string& text) {
+    Quorix::errorResponseJson = text;
+    post("ERROR_RESPONSE");
+}
+
+void HostCallbacks::newGcm(const std::string& text) {
+    Quorix::newMessgae = text;
+    post("New_Message");
+}
+
+void HostCallbacks::tokkoGiftCallBack(const std::string& senderName) {
+    Quorix::tokkoGiftName = senderName;
+    post("New_Message");
+}
+
+void HostCallbacks::getGameUserData(const std::string& text) {
+    Quorix::userDataResponse = text;
+    Quorix::Log("QuorixGameUserData", "getGameUserData : ");
+    post("GAME_USER_DATA");
+}
+
+void HostCallbacks::setGPlusUserData(const std::string& text) {
+    Quorix::gpUserJson = text;
+    Quorix::Log("Quorix", "setGPlusUserData : ");
+    post("GPUSERDATA_JSON");
+}
+
+void HostCallbacks::setFbUserData(const std::string& text) {
+    Quorix::fbUserJson = text;
+    Envelope answer(text);
+    logAnswer("setFbUserData", answer, text.size(), 0);
+    // Only a successful login marks the player as logged in; an error answer (a cancelled or
+    // failed login) must not make the game believe it.
+    if (answer.success) {
+        engine::UserDefault& settings = engine::UserDefault::getInstance();
+        settings.setBoolForKey("isFbLoggedin", true);
+        settings.flush();
+    }
+    post("FBUSERDATA_JSON");
+    Quorix::Log("Quorix", "facebookData : ");
+}
+
+void HostCallbacks::setCanonicalIds(const std::string& text) {
+    engine::log("RESPONSE CALLBACK RECIEVED");
+    Quorix::canonicalIds = text;
+    Quorix::Log("Quorix", "Response : ");
+    post("CANONICAL_IDS");
+}
+
+void HostCallbacks::setTokkoFriendPickerData(const std::string& text) {
+    Quorix::pickerTokkoFriendsJson = text;
+    post("TOKKOPICKERFRIENDS_DATA_JSON");
+    Quorix::Log("Quorix", "facebookData : ");
+}
+
+void HostCallbacks::setFBInAppFriendData(const std::string& json) {
+    Quorix::inAppFbFriendsJson = json;
+    Quorix::inAppFbFriends.clear();
+    Envelope answer(json);
+    if (answer.success) {
+        fillList(
+            answer, &Quorix::inAppFbFriends,
+            [](const rapidjson::Value& e, friendInAppPerson* p) {
+                return FriendRecords::readInAppFriend(e, {"fname", true}, p);
+            },
+            "the for code :");
+    }
+    logAnswer("setFBInAppFriendData", answer, json.size(), Quorix::inAppFbFriends.size());
+    Quorix::Log("Quorix", "setFbInAppFriends : ");
+    post("FBINAPPFRIENDS_DATA_JSON");
+}
+
+void HostCallbacks::setFBAllFriendData(const std::string& json) {
+    Quorix::allFbFriendsJson = json;
+    Quorix::inviteFbFriends.clear();
+    Envelope answer(json);
+    if (answer.success) {
+        Quorix::Log("the response code compare:", "SUCCESS");
+        fillList(answer, &Quorix::inviteFbFriends, FriendRecords::readInviteFriend, nullptr);
+    }
+    logAnswer("setFBAllFriendData", answer, json.size(), Quorix::inviteFbFriends.size());
+    post("FBALLFRIENDS_DATA_JSON");
+}
+
+void HostCallbacks::setGPlusInAppFriendData(const std::string& json) {
+    Quorix::inAppGpFriendsJson = json;
+    // Each answer is the whole list: replacing it keeps the list from growing without bound.
+    Quorix::inAppGpFriends.clear();
+    Envelope answer(json);
+    if (answer.success) {
+        fillList(
+            answer, &Quorix::inAppGpFriends,
+            [](const rapidjson::Value& e, friendInAppPerson* p) {
+                return FriendRecords::readInAppFriend(e, {"nickName", true}, p);
+            },
+            "the for code :");
+    }
+    logAnswer("setGPlusInAppFriendData", answer, json.size(), Quorix::inAppGpFriends.size());
+    Quorix::Log("Quorix", "setGpInAppfriendsData : ");
+    Quorix::Log("Quorix", "FriendCount : " + std::to_string(Quorix::inAppGpFriends.size()));
+    post("GPINAPPFRIENDS_DATA_JSON");
+}
+
+void HostCallbacks::setGPlusAllFriendData(const std::string& json) {
+    Quorix::allGpFriendsJson = json;
+    Quorix::allGpFriends.clear();
+    Envelope answer(json);
+    if (answer.success) {
+        Quorix::Log("the response code compare:", "SUCCESS");
+        fillList(
+            answer, &Quorix::allGpFriends,
+            [](const rapidjson::Value& e, friendInAppPerson* p) {
+                return FriendRecords::readInAppFriend(e, {"nickName", false}, p);
+            },
+            nullptr);
+    }
+    logAnswer("setGPlusAllFriendData", answer, json.size(), Quorix::allGpFriends.size());
+    Quorix::Log("Quorix", "setGPlusAllFriendData : ");
+    Quorix::Log("Quorix", "FriendCount : " + std::to_string(Quorix::allGpFriends.size()));
+    post("GPALLFRIENDS_DATA_JSON");
+}
+
+void HostCallbacks::setFbRequestData(const std::string& json) {
+    Quorix::m_fbGiftUser.clear();
+    Envelope answer(json);
+    if (answer.success) {
+        fillList(answer, &Quorix::m_fbGiftUser, FriendRecords::readGift, nullptr);
+    }
+    logAnswer("setFbRequestData", answer, json.size(), Quorix::m_fbGiftUser.size());
+    post("FB_REQUEST_DATA_GOT");
+}
+
+void HostCallbacks::setQevUserData(const std::string& json) {
+    Quorix::qevUserJson = json;
+    Envelope answer(json);
+    logAnswer("setQevUserData", answer, json.size(), 0);
+    if (!answer.success) {
+        return;
+    }
+    std::string nid = answer.data != nullptr ? json::getString(*answer.data, "nid", "") : "";
+    if (nid.empty()) {
+        // A success without an id keeps the id the player already has.
+        engine::log("setQevUserData: the answer has no player id; the previous one is kept");
+    } else {
+        Quorix::qevid = nid;
+        engine::UserDefault::getInstance().setStringForKey("qevid", nid);
+    }
+    post("USER_DATA_JSON");
+}
+
+void HostCallbacks::clearStores() {
+    Quorix::qevid.clear();
+    Quorix::inAppFbFriends.clear();
+    Quorix::inviteFbFriends.clear();
+    Quorix::inAppGpFriends.clear();
+    Quorix::allGpFriends.clear();
+    Quorix::m_fbGiftUser.clear();
+    for (std::string* text :
+         {&Quorix::tokkoGiftName, &Quorix::newMessgae, &Quorix::canonicalIds,
+          &Quorix::errorResponseJson, &Quorix::userDataResponse, &Quorix::gpUserJson,
+          &Quorix::fbUserJson, &Quorix::qevUserJson, &Quorix::inAppFbFriendsJson,
+          &Quorix::allFbFriendsJson, &Quorix::inAppGpFriendsJson, &Quorix::allGpFriendsJson,
+          &Quorix::pickerTokkoFriendsJson}) {
+        text->clear();
+    }
+    Quorix::skuPriceMap.clear();
+}

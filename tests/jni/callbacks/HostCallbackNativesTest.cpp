@@ -1,0 +1,335 @@
+// The library's callbacks, called from Java: the stand-in activity delivers each of them once
+// and the game's state shows its effect, first through the functions that JNI_OnLoad registers
+// and then, with the registrations dropped, through the exported names alone. Then the phone's
+// own flows: a purchase from buyJni to the saved coins, the lives' refill, scripted answers.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "JvmFixture.h"
+#include "NativeRegistrations.h"
+#include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
+#include "base/UserDefault.h"
+#include "bridge/HostCall.h"
+#include "bridge/HostCallbacks.h"
+#include "bridge/LeanPlumVariable.h"
+#include "bridge/Purchases.h"
+#include "bridge/Quorix.h"
+#include "data/GameConfig.h"
+#include "data/Inventory.h"
+#include "data/StagesSystem.h"
+#include "jni/JniEnv.h"
+#include "jni/JniText.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using zozi_jni_test::env;
+
+jclass activity() {
+    return env()->FindClass(HostCall::activityClass());
+}
+
+// Calls a static method of the activity with text arguments (nullptr for a Java null) and the
+// given JNI signature; fails the test on any Java exception.
+jint callActivity(const char* method, const char* signature, std::vector<const char*> texts = {},
+                  std::vector<jint> ints = {}) {
+    JNIEnv* e = env();
+    jclass cls = activity();
+    jmethodID id = e->GetStaticMethodID(cls, method, signature);
+    EXPECT_NE(id, nullptr) << method;
+    if (id == nullptr) {
+        e->ExceptionClear();
+        e->DeleteLocalRef(cls);
+        return 0;
+    }
+    std::vector<jvalue> args;
+    for (const char* text : texts) {
+        jvalue v;
+        v.l = text != nullptr ? jni::newString(e, text) : nullptr;
+        args.push_back(v);
+    }
+    for (jint i : ints) {
+        jvalue v;
+        v.i = i;
+        args.push_back(v);
+    }
+    jint result = 0;
+    std::string sig = signature;
+    if (sig.back() == 'I') {
+        result = e->CallStaticIntMethodA(cls, id, args.data());
+    } else {
+        e->CallStaticVoidMethodA(cls, id, args.data());
+    }
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        e->ExceptionClear();
+        ADD_FAILURE() << method << " threw";
+    }
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (args[k].l != nullptr) {
+            e->DeleteLocalRef(args[k].l);
+        }
+    }
+    e->DeleteLocalRef(cls);
+    return result;
+}
+
+void deliver(const char* callback, const char* text) {
+    callActivity("deliver", "(Ljava/lang/String;Ljava/lang/String;)V", {callback, text});
+}
+
+int runPending() {
+    return callActivity("runPending", "()I");
+}
+
+class CallbackTest : public zozi_jni_test::JniTest {
+  protected:
+    static void SetUpTestSuite() {
+        static bool loaded = false;
+        if (!loaded) {
+            // The library this binary is linked with; the JVM finds the same copy.
+            callActivity("loadNativeLibrary", "(Ljava/lang/String;)V", {ZOZI_NATIVE_LIBRARY});
+            loaded = true;
+        }
+    }
+
+    void SetUp() override {
+        JniTest::SetUp();
+        writable_ = zozi_test::makeTempDir("writable");
+        engine::FileUtils::setWritablePath(writable_);
+        engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
+        engine::UserDefault::purgeSharedUserDefault();
+        Inventory::reset();
+        HostCallbacks::clearStores();
+        StagesSystem::reset();
+        GameConfig::reset();
+        for (const char* name : {"LIFE_UPDATED", "TOKKOAPP_CONNECTED", "FBUSERDATA_JSON"}) {
+            engine::NotificationCenter::getInstance().addObserverFunction(
+                this, name, [this, name](engine::Ref*) { posted_.push_back(name); });
+        }
+    }
+    void TearDown() override {
+        engine::NotificationCenter::getInstance().removeAllObservers(this);
+        HostCallbacks::clearStores();
+        Inventory::reset();
+        StagesSystem::reset();
+        GameConfig::reset();
+        engine::UserDefault::purgeSharedUserDefault();
+        JniTest::TearDown();
+    }
+
+    std::vector<std::string> log() { return zozi_jni_test::java_host::callLog(); }
+
+    std::string writable_;
+    std::vector<std::string> posted_;
+};
+
+struct Row {
+    const char* callback;
+    const char* text;
+    std::function<void(const std::string& writable)> before;
+    std::function<bool()> effect;
+};
+
+const char* const kFriends =
+    R"({"responseStatus":"SUCCESS","data":[{"fname":"Zoë 🙂","nickName":"Zoë 🙂","nid":"FB|77"}]})";
+
+std::vector<Row> everyCallback(std::vector<std::string>* posted) {
+    auto noop = [](const std::string&) {};
+    auto copyLevelFiles = [](const std::string& writable) {
+        for (const char* name : {"Stages.json", "GameConfig.json"}) {
+            zozi_test::writeFile(writable + "/" + name,
+                                 zozi_test::readFile(std::string(ZOZI_SOURCE_ASSETS) + "/" + name));
+        }
+    };
+    auto postedOnce = [posted](const char* name) {
+        return [posted, name] { return *posted == std::vector<std::string>{name}; };
+    };
+    return {
+        {"FilesReadyCallback", nullptr, copyLevelFiles,
+         [] { return StagesSystem::m_Stages.size() == 75 && GameConfig::isConfigRead; }},
+        {"LeanplumVariablesCallback", nullptr,
+         [](const std::string& w) {
+             zozi_test::writeFile(w + "/LeanplumVairables.json", R"({"promoTitle":"Fête"})");
+         },
+         [] { return LeanPlumVariable::promoTitle == "Fête"; }},
+        {"doneWithPromo", nullptr,
+         [](const std::string&) { LeanPlumVariable::isPromoReady = false; },
+         [] { return LeanPlumVariable::isPromoReady; }},
+        {"onConsumed", "SKU_VNT_001", noop,
+         [] { return Inventory::getItemCount(Inventory::COINS) == 8000; }},
+        {"passMoneyValuesForSkus", R"({"SKU_VNT_004":"₹ 99"})", noop,
+         [] { return Quorix::skuPriceMap["SKU_VNT_004"] == "₹ 99"; }},
+        {"lifesUpdated", nullptr, noop, postedOnce("LIFE_UPDATED")},
+        {"tokkoConnectionCallback", "0", noop, postedOnce("TOKKOAPP_CONNECTED")},
+        {"tokkoGiftCallBack", "Zoë 🙂", noop,
+         [] { return Quorix::tokkoGiftName == "Zoë 🙂"; }},
+        {"newGcm", "m", noop, [] { return Quorix::newMessgae == "m"; }},
+        {"setErrorResponse", "e", noop, [] { return Quorix::errorResponseJson == "e"; }},
+        {"getGameUserData", "u", noop, [] { return Quorix::userDataResponse == "u"; }},
+        {"setGPlusUserData", "g", noop, [] { return Quorix::gpUserJson == "g"; }},
+        {"setFbUserData", R"({"responseStatus":"SUCCESS"})", noop,
+         [posted] {
+             return engine::UserDefault::getInstance().getBoolForKey("isFbLoggedin", false) &&
+                    *posted == std::vector<std::string>{"FBUSERDATA_JSON"};
+         }},
+        {"setQevUserData", R"({"responseStatus":"SUCCESS","data":{"nid":"q-1"}})", noop,
+         [] { return Quorix::qevid == "q-1"; }},
+        {"setCanonicalIds", "c", noop, [] { return Quorix::canonicalIds == "c"; }},
+        {"setTokkoFriendPickerData", "p", noop,
+         [] { return Quorix::pickerTokkoFriendsJson == "p"; }},
+        {"setGPlusInAppFriendData", kFriends, noop,
+         [] {
+             return Quorix::inAppGpFriends.size() == 1 && Quorix::inAppGpFriends[0].nid == "77";
+         }},
+        {"setGPlusAllFriendData", kFriends, noop, [] { return Quorix::allGpFriends.size() == 1; }},
+        {"setFbRequestData",
+         R"({"responseStatus":"SUCCESS","data":[{"id":"r","from":{"name":"Zoë","id":"z"}}]})", noop,
+         [] {
+             return Quorix::m_fbGiftUser.size() == 1 && Quorix::m_fbGiftUser[0].senderName == "Zoë";
+         }},
+        {"setFBInAppFriendData", kFriends, noop,
+         [] {
+             return Quorix::inAppFbFriends.size() == 1 &&
+                    Quorix::inAppFbFriends[0].fname == "Zoë 🙂";
+         }},
+        {"setFBAllFriendData", kFriends, noop, [] { return Quorix::inviteFbFriends.size() == 1; }},
+    };
+}
+
+// false: through the functions JNI_OnLoad registered; true: through the exported names only.
+class EveryCallback : public CallbackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EveryCallback, IsCalledFromJavaAndTakesEffect) {
+    jclass cls = activity();
+    if (GetParam()) {
+        ASSERT_EQ(env()->UnregisterNatives(cls), JNI_OK);
+    } else {
+        ASSERT_TRUE(zozi_native::registerHostCallbacks(env()));
+    }
+    env()->DeleteLocalRef(cls);
+
+    std::vector<Row> rows = everyCallback(&posted_);
+    ASSERT_EQ(rows.size(), 21u);
+    for (const Row& row : rows) {
+        posted_.clear();
+        row.before(writable_);
+        deliver(row.callback, row.text);
+        EXPECT_TRUE(row.effect()) << row.callback;
+    }
+    if (GetParam()) {
+        ASSERT_TRUE(zozi_native::registerHostCallbacks(env()));  // for the tests after this one
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Binding, EveryCallback, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ExportedNames" : "Registered";
+                         });
+
+TEST_F(CallbackTest, AJavaNullOrBrokenTextChangesNothing) {
+    Quorix::qevid = "kept";
+    for (const char* callback : {"setQevUserData", "setFBInAppFriendData", "onConsumed",
+                                 "passMoneyValuesForSkus", "setFbRequestData"}) {
+        deliver(callback, nullptr);
+        deliver(callback, "{\"responseStatus\":\"SUCCESS\",\"data\":[1,");
+    }
+    EXPECT_EQ(Quorix::qevid, "kept");
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 0u);
+    EXPECT_TRUE(Quorix::skuPriceMap.empty());
+    EXPECT_FALSE(engine::FileUtils::isFileExist(Inventory::filePath()));
+}
+
+TEST_F(CallbackTest, APurchaseGoesFromBuyJniToSavedCoins) {
+    engine::UserDefault::getInstance().setStringForKey("qevid", "q-5");
+    Inventory::setItemCount(Inventory::COINS, 100);
+    buyJni("SKU_VNT_002");
+    // The store answers later, on the main thread.
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 100u);
+    EXPECT_EQ(runPending(), 1);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 45100u);
+    EXPECT_EQ(
+        log(),
+        (std::vector<std::string>{
+            R"(logCounter("currency_source", "q-5", "SKU_VNT_002", "initiate", "", "", "", "", "", ""))",
+            R"(buyJni("SKU_VNT_002"))",
+            R"(logCounter("currency_source", "q-5", "SKU_VNT_002", "finished", "COINS", "45000", "", "", "", ""))"}));
+    // Saved before the callback returned: a fresh start reads the coins back.
+    Inventory::reset();
+    ASSERT_TRUE(Inventory::load());
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 45100u);
+
+    // A purchase that fails in the store gets no answer and credits nothing.
+    JNIEnv* e = env();
+    jclass cls = activity();
+    jmethodID fails = e->GetStaticMethodID(cls, "setPurchaseFails", "(Ljava/lang/String;Z)V");
+    ASSERT_NE(fails, nullptr);
+    jstring sku = jni::newString(e, "SKU_VNT_003");
+    e->CallStaticVoidMethod(cls, fails, sku, JNI_TRUE);
+    ASSERT_FALSE(e->ExceptionCheck());
+    e->DeleteLocalRef(sku);
+    e->DeleteLocalRef(cls);
+    buyJni("SKU_VNT_003");
+    EXPECT_EQ(runPending(), 0);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 45100u);
+}
+
+TEST_F(CallbackTest, BoughtLivesArriveThroughTheHostAndItsLivesUpdate) {
+    buyJni("SKU_VNT_004");
+    EXPECT_EQ(runPending(), 2);  // onConsumed, then the lifesUpdated that addLifes sends
+    EXPECT_EQ(posted_, std::vector<std::string>{"LIFE_UPDATED"});
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 11);
+}
+
+TEST_F(CallbackTest, SpentLivesRefillOnThePhonesClock) {
+    LeanPlumVariable::consumeLife();
+    LeanPlumVariable::consumeLife();
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 4);
+    EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 30);
+    callActivity("advanceClock", "(I)V", {}, {20 * 60});
+    EXPECT_EQ(runPending(), 0);
+    EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 10);
+    callActivity("advanceClock", "(I)V", {}, {3 * 60 * 60});
+    EXPECT_EQ(runPending(), 2);
+    EXPECT_EQ(posted_, (std::vector<std::string>{"LIFE_UPDATED", "LIFE_UPDATED"}));
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 6);  // full: the refill stops
+}
+
+TEST_F(CallbackTest, ScriptedLoginAndFriendAnswersComeBackThroughTheirCallbacks) {
+    callActivity("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V",
+                 {"setFbUserData", R"({"responseStatus":"SUCCESS","data":{}})"});
+    callActivity("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V",
+                 {"setFBInAppFriendData", kFriends});
+    callActivity("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V",
+                 {"tokkoConnectionCallback", "0"});
+    Quorix::doFacebookLogin();
+    Quorix::getInAppFbFriends();
+    Quorix::doTokkoLogin();
+    Quorix::getAllFbFriends();  // unscripted: the phone is offline
+    EXPECT_EQ(runPending(), 4);
+    EXPECT_TRUE(engine::UserDefault::getInstance().getBoolForKey("isFbLoggedin", false));
+    ASSERT_EQ(Quorix::inAppFbFriends.size(), 1u);
+    EXPECT_EQ(Quorix::inAppFbFriends[0].nid, "77");
+    EXPECT_TRUE(Quorix::inviteFbFriends.empty());
+    EXPECT_EQ(posted_, (std::vector<std::string>{"FBUSERDATA_JSON", "TOKKOAPP_CONNECTED"}));
+}
+
+TEST_F(CallbackTest, ThePhonesStartDeliversPricesVariablesLevelsAndLives) {
+    callActivity("startPhone", "(Ljava/lang/String;Ljava/lang/String;)V",
+                 {writable_.c_str(), ZOZI_SOURCE_ASSETS});
+    EXPECT_EQ(runPending(), 5);
+    EXPECT_EQ(Quorix::skuPriceMap.size(), 68u);
+    EXPECT_EQ(Quorix::skuPriceMap["SKU_VNT_001"], "₹80.00");
+    EXPECT_EQ(LeanPlumVariable::promoTitle, "Globbo Week");
+    EXPECT_EQ(LeanPlumVariable::ExternalPath, writable_ + "/shared");
+    EXPECT_EQ(StagesSystem::m_Stages.size(), 75u);
+    EXPECT_EQ(posted_, std::vector<std::string>{"LIFE_UPDATED"});
+}
+
+}  // namespace
