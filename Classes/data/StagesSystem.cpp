@@ -1,0 +1,399 @@
+#include "data/StagesSystem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/FileUtils.h"
+#include "base/Json.h"
+#include "base/Log.h"
+#include "bridge/LeanPlumVariable.h"
+#include "data/GameConfig.h"
+#include "engine/MessageBox.h"
+#include "ui/UiUtils.h"
+
+namespace {
+
+using rapidjson::Value;
+
+// Walks one document and fills the records, stopping at the first fault.
+class LevelReader {
+  public:
+    LevelReader(const Value* globbos, std::string* why) : globbos_(globbos), why_(why) {}
+
+    bool read(const Value& document, StagesSystem::LevelData* out) {
+        if (!document.IsObject()) {
+            return fail("the document is not an object");
+        }
+        const Value* stages = array(document, "Stages");
+        const Value* areas = array(document, "Areas");
+        const Value* endless = engine::json::member(document, "End_Less_Params");
+        if (stages == nullptr || areas == nullptr) {
+            return false;
+        }
+        if (endless == nullptr || !endless->IsObject()) {
+            return fail("\"End_Less_Params\" must be an object");
+        }
+        out->stages.reserve(stages->Size());
+        for (rapidjson::SizeType i = 0; i < stages->Size(); ++i) {
+            Stage stage;
+            if (!readStage((*stages)[i], i, &stage)) {
+                return false;
+            }
+            out->stages.push_back(std::move(stage));
+        }
+        out->areas.reserve(areas->Size());
+        for (rapidjson::SizeType i = 0; i < areas->Size(); ++i) {
+            Areas area;
+            if (!readArea((*areas)[i], i, &area)) {
+                return false;
+            }
+            out->areas.push_back(std::move(area));
+        }
+        return readEndless(*endless, &out->endless);
+    }
+
+  private:
+    bool fail(const std::string& why) {
+        *why_ = where_.empty() ? why : where_ + ": " + why;
+        return false;
+    }
+
+    const Value* array(const Value& object, const char* key) {
+        const Value* v = engine::json::member(object, key);
+        if (v == nullptr || !v->IsArray()) {
+            fail(std::string("\"") + key + "\" must be an array");
+            return nullptr;
+        }
+        return v;
+    }
+
+    bool string(const Value& object, const char* key, std::string* out) {
+        const Value* v = engine::json::member(object, key);
+        if (v == nullptr || !v->IsString()) {
+            return fail(std::string("\"") + key + "\" must be a string");
+        }
+        out->assign(v->GetString(), v->GetStringLength());
+        return true;
+    }
+
+    bool optionalString(const Value& object, const char* key, std::string* out) {
+        return engine::json::member(object, key) == nullptr || string(object, key, out);
+    }
+
+    bool int16(const Value& object, const char* key, int16_t* out) {
+        const Value* v = engine::json::member(object, key);
+        if (v == nullptr || !v->IsInt() || v->GetInt() < std::numeric_limits<int16_t>::min() ||
+            v->GetInt() > std::numeric_limits<int16_t>::max()) {
+            return fail(std::string("\"") + key + "\" must be an integer of 16 bits");
+        }
+        *out = static_cast<int16_t>(v->GetInt());
+        return true;
+    }
+
+    bool number(const Value& object, const char* key, float* out) {
+        const Value* v = engine::json::member(object, key);
+        if (v == nullptr || !v->IsNumber() || !std::isfinite(v->GetDouble()) ||
+            std::fabs(v->GetDouble()) > 1e30) {
+            return fail(std::string("\"") + key + "\" must be a number");
+        }
+        *out = static_cast<float>(v->GetDouble());
+        return true;
+    }
+
+    bool readRewards(const Value& object, std::map<std::string, int>* out) {
+        const Value* rewards = engine::json::member(object, "rewards");
+        if (rewards == nullptr) {
+            return true;
+        }
+        if (!rewards->IsArray()) {
+            return fail("\"rewards\" must be an array");
+        }
+        for (const Value& reward : rewards->GetArray()) {
+            std::string name;
+            const Value* count = engine::json::member(reward, "count");
+            if (!string(reward, "reward", &name)) {
+                return false;
+            }
+            if (count == nullptr || !count->IsInt()) {
+                return fail("\"count\" must be an integer");
+            }
+            (*out)[name] = count->GetInt();
+        }
+        return true;
+    }
+
+    bool readStage(const Value& waves, rapidjson::SizeType i, Stage* stage) {
+        where_ = "stage " + std::to_string(i + 1);
+        if (!waves.IsArray()) {
+            return fail("a stage must be an array of waves");
+        }
+        stage->number = static_cast<int16_t>(i + 1);
+        if (i + 1 > static_cast<rapidjson::SizeType>(std::numeric_limits<int16_t>::max())) {
+            return fail("too many stages");
+        }
+        stage->waves.reserve(waves.Size());
+        for (rapidjson::SizeType j = 0; j < waves.Size(); ++j) {
+            const Value& object = waves[j];
+            where_ = "stage " + std::to_string(i + 1) + " wave " + std::to_string(j + 1);
+            if (!object.IsObject()) {
+                return fail("a wave must be an object");
+            }
+            Wave wave;
+            if (!int16(object, "pattern", &wave.pattern) || !number(object, "delay", &wave.delay)) {
+                return false;
+            }
+            if (wave.pattern < 0 || wave.pattern >= StagesSystem::kPatternCount) {
+                return fail("pattern " + std::to_string(wave.pattern) + " is not one of the " +
+                            std::to_string(StagesSystem::kPatternCount) + " patterns");
+            }
+            const Value* probabilities = array(object, "probabilities");
+            if (probabilities == nullptr) {
+                return false;
+            }
+            wave.probabilities.reserve(probabilities->Size());
+            for (const Value& entry : probabilities->GetArray()) {
+                Probabilities p;
+                if (!string(entry, "jtype", &p.jtype) || !number(entry, "prob", &p.prob)) {
+                    return false;
+                }
+                if (p.prob < 0.0f || p.prob > 100.0f) {
+                    return fail("a weight must lie between 0 and 100");
+                }
+                if (globbos_ != nullptr && !globbos_->HasMember(p.jtype.c_str())) {
+                    return fail("unknown creature type \"" + p.jtype + "\"");
+                }
+                wave.probabilities.push_back(std::move(p));
+            }
+            if (j + 1 == waves.Size() && !readRewards(object, &stage->rewards)) {
+                return false;
+            }
+            stage->waves.push_back(std::move(wave));
+        }
+        return true;
+    }
+
+    bool readArea(const Value& object, rapidjson::SizeType i, Areas* area) {
+        where_ = "area " + std::to_string(i + 1);
+        if (!object.IsObject()) {
+            return fail("an area must be an object");
+        }
+        area->index = static_cast<int16_t>(i);
+        if (!int16(object, "Start", &area->start) || !int16(object, "End", &area->end) ||
+            !string(object, "Bg", &area->bg) || !string(object, "MonsterPng", &area->monsterPng)) {
+            return false;
+        }
+        const Value* dialogList = engine::json::member(object, "Dialogs");
+        if (dialogList != nullptr) {
+            if (!dialogList->IsArray()) {
+                return fail("\"Dialogs\" must be an array");
+            }
+            for (const Value& entry : dialogList->GetArray()) {
+                dialogs dialog;
+                std::string pos;
+                if (!string(entry, "pos", &pos) || !int16(entry, "stage", &dialog.stage) ||
+                    !string(entry, "icon", &dialog.icon)) {
+                    return false;
+                }
+                dialog.pos = UiUtils::ccpointFromString(pos);
+                const Value* lines = array(entry, "text");
+                if (lines == nullptr) {
+                    return false;
+                }
+                for (const Value& line : lines->GetArray()) {
+                    if (!line.IsString()) {
+                        return fail("a dialog line must be a string");
+                    }
+                    dialog.text.emplace_back(line.GetString(), line.GetStringLength());
+                }
+                area->dialogs.push_back(std::move(dialog));
+            }
+        }
+        std::string iconBg;
+        if (engine::json::member(object, "iconBg") != nullptr) {
+            if (!string(object, "iconBg", &iconBg)) {
+                return false;
+            }
+            engine::Color4B c = UiUtils::colorFromConfig(iconBg);
+            area->iconBg = engine::Color3B(c.r, c.g, c.b);
+        }
+        return optionalString(object, "icon", &area->icon) && readRewards(object, &area->rewards);
+    }
+
+    bool readEndless(const Value& object, EndlessParams* out) {
+        where_ = "End_Less_Params";
+        return int16(object, "Easy_End_WaveCount", &out->easyEndWaveCount) &&
+               int16(object, "Medium_End_WaveCount", &out->mediumEndWaveCount) &&
+               number(object, "Globbo_Damage_Factor", &out->globboDamageFactor) &&
+               number(object, "Globbo_Health_Factor", &out->globboHealthFactor) &&
+               number(object, "Globbo_Reload_Factor", &out->globboReloadFactor) &&
+               number(object, "Globbo_Speed", &out->globboSpeed) &&
+               number(object, "Globbo_Speed_Cap", &out->globboSpeedCap) &&
+               int16(object, "Recyle_Factor_Wave_Number", &out->recyleFactorWaveNumber);
+    }
+
+    const Value* globbos_;
+    std::string* why_;
+    std::string where_;
+};
+
+const Value* creatureTable(const Value& config) {
+    const Value* globbos = engine::json::member(config, "globbos");
+    return globbos != nullptr && globbos->IsObject() ? globbos : nullptr;
+}
+
+void commit(StagesSystem::LevelData&& data) {
+    StagesSystem::m_Stages = std::move(data.stages);
+    StagesSystem::m_Areas = std::move(data.areas);
+    StagesSystem::m_EndlessParams = data.endless;
+}
+
+}  // namespace
+
+std::vector<Stage> StagesSystem::m_Stages;
+std::vector<Areas> StagesSystem::m_Areas;
+EndlessParams StagesSystem::m_EndlessParams;
+bool StagesSystem::isFileReady = false;
+
+bool StagesSystem::readLevelData(const rapidjson::Value& document, const rapidjson::Value* globbos,
+                                 LevelData* out, std::string* why) {
+    std::string scratch;
+    LevelReader reader(globbos, why != nullptr ? why : &scratch);
+    *out = LevelData();
+    bool ok = reader.read(document, out);
+    if (!ok) {
+        *out = LevelData();
+    }
+    return ok;
+}
+
+bool StagesSystem::readLevelDataFromText(const std::string& text, const rapidjson::Value* globbos,
+                                         LevelData* out, std::string* why) {
+    rapidjson::Document document;
+    std::string error;
+    if (!engine::json::parse(document, text, &error)) {
+        if (why != nullptr) {
+            *why = "it does not parse: " + error;
+        }
+        *out = LevelData();
+        return false;
+    }
+    return readLevelData(document, globbos, out, why);
+}
+
+void StagesSystem::getStagesVector() {
+    engine::log("++ StagesSystem::getStagesVector");
+    if (isFileReady) {
+        engine::log("StagesSystem: the level data is already loaded; the call is ignored");
+        return;
+    }
+    std::string writable = engine::FileUtils::getWritablePath();
+    std::string stagesPath = writable + "/Stages.json";
+    std::string configPath = writable + "/GameConfig.json";
+    std::string stagesText = LeanPlumVariable::get_file_contents(stagesPath.c_str());
+    std::string configText = LeanPlumVariable::get_file_contents(configPath.c_str());
+
+    std::string why;
+    LevelData data;
+    rapidjson::Document config;
+    std::string error;
+    bool usable = false;
+    if (!engine::json::parse(config, configText, &error)) {
+        why = "GameConfig.json does not parse: " + error;
+    } else if (!GameConfig::isUsableDocument(config, &why)) {
+        why = "GameConfig.json: " + why;
+    } else if (!readLevelDataFromText(stagesText, creatureTable(config), &data, &why)) {
+        why = "Stages.json: " + why;
+    } else {
+        usable = true;
+    }
+    if (!usable) {
+        engine::log("StagesSystem: the level files in the writable directory are not usable (%s)",
+                    why.c_str());
+        LeanPlumVariable::resetFiles();
+        pickFilesFromLocal();
+        return;
+    }
+    commit(std::move(data));
+    GameConfig::initialize();
+    isFileReady = true;
+    engine::log("-- StagesSystem::getStagesVector");
+}
+
+void StagesSystem::pickFilesFromLocal() {
+    engine::log("++ StagesSystem::pickFilesFromLocal");
+    // The configuration comes first here: the creature types of the asset copy are checked
+    // against it.
+    GameConfig::initialize();
+    std::string path = engine::FileUtils::fullPathForFilename("Stages.json");
+    std::string text = LeanPlumVariable::get_file_contents(path.c_str());
+    const rapidjson::Value* globbos = creatureTable(GameConfig::config);
+    if (globbos == nullptr) {
+        engine::log("StagesSystem: no usable configuration; creature types are not checked");
+    }
+    LevelData data;
+    std::string why;
+    if (!readLevelDataFromText(text, globbos, &data, &why)) {
+        std::string message = "The level data " + path + " is not usable: " + why;
+        engine::log("StagesSystem: %s", message.c_str());
+        engine::MessageBox(message.c_str(), "Level data");
+        return;
+    }
+    commit(std::move(data));
+    isFileReady = true;
+    engine::log("--pickFilesFromLocal");
+}
+
+Areas* StagesSystem::getAreaForStage(int16_t stage) {
+    for (Areas& area : m_Areas) {
+        if (area.start <= stage && stage <= area.end) {
+            return &area;
+        }
+    }
+    return nullptr;
+}
+
+int StagesSystem::getAreaCountForStage(int16_t stage) {
+    if (stage < 0) {
+        return 0;
+    }
+    for (const Areas& area : m_Areas) {
+        if (area.start <= stage && stage <= area.end) {
+            return area.index;
+        }
+    }
+    if (static_cast<size_t>(stage) >= m_Stages.size()) {
+        return static_cast<int>(m_Areas.size()) - 1;
+    }
+    return 0;
+}
+
+Areas* StagesSystem::voidIndexToArea(int16_t index) {
+    for (Areas& area : m_Areas) {
+        if (area.index == index) {
+            return &area;
+        }
+    }
+    return nullptr;
+}
+
+int StagesSystem::getStartStageForArea(int16_t area) {
+    if (area < 0 || static_cast<size_t>(area) >= m_Areas.size()) {
+        return 0;
+    }
+    return m_Areas[area].start;
+}
+
+std::string StagesSystem::summary() {
+    if (!isFileReady) {
+        return "Level data: not loaded";
+    }
+    return "Level data: " + std::to_string(m_Stages.size()) + " stages in " +
+           std::to_string(m_Areas.size()) + " areas";
+}
+
+void StagesSystem::reset() {
+    m_Stages.clear();
+    m_Areas.clear();
+    m_EndlessParams = EndlessParams();
+    isFileReady = false;
+}

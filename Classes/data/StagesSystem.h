@@ -1,0 +1,68 @@
+#pragma once
+// The level data: stages with their waves, the map areas and the endless-mode parameters, all
+// from one JSON document, "Stages.json".
+//
+// The Java side places "Stages.json" and "GameConfig.json" in the writable directory and calls
+// FilesReadyCallback. The writable level data is used when both documents parse and have the
+// shape the game needs; otherwise the Java side is asked to reset its files and the copy among
+// the app's assets is read. Each document is checked whole before anything is kept: required
+// keys present with their JSON types, patterns within the 34 spawn patterns, creature types
+// known to the configuration's "globbos". A rejected fallback copy is reported in the log and
+// in a message box, and the level data then stays not ready.
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/LevelRecords.h"
+
+class StagesSystem {
+  public:
+    static constexpr int kPatternCount = 34;
+
+    static std::vector<Stage> m_Stages;
+    static std::vector<Areas> m_Areas;
+    static EndlessParams m_EndlessParams;
+    // Set once the level data is loaded; never cleared.
+    static bool isFileReady;
+
+    // Loads the level data with the fallback described above. Once the data is ready, further
+    // calls are ignored (logged), so the records are never doubled.
+    static void getStagesVector();
+    // Loads the level data from the asset copy of "Stages.json".
+    static void pickFilesFromLocal();
+
+    // The first area, in order, with start <= stage <= end; null when none.
+    static Areas* getAreaForStage(int16_t stage);
+    // An area index: 0 for stage < 0; the first matching area; when none matches, the last
+    // area's index if stage >= the number of stages, else 0.
+    static int getAreaCountForStage(int16_t stage);
+    // The first area whose index is the argument; null when none.
+    static Areas* voidIndexToArea(int16_t index);
+    // The start of the area at that position; 0 outside 0 to number of areas - 1.
+    static int getStartStageForArea(int16_t area);
+
+    // The records of one document.
+    struct LevelData {
+        std::vector<Stage> stages;
+        std::vector<Areas> areas;
+        EndlessParams endless;
+    };
+    // Reads a parsed "Stages.json" into *out after checking it whole. `globbos` is the
+    // configuration's creature table; when null, creature types are not checked. Returns false
+    // with *why naming the first fault.
+    static bool readLevelData(const rapidjson::Value& document, const rapidjson::Value* globbos,
+                              LevelData* out, std::string* why);
+    // The same from the text, parsed first.
+    static bool readLevelDataFromText(const std::string& text, const rapidjson::Value* globbos,
+                                      LevelData* out, std::string* why);
+
+    // One line on the loaded data: "Level data: 75 stages in 10 areas", or
+    // "Level data: not loaded".
+    static std::string summary();
+
+    // Back to the state at process start (tests).
+    static void reset();
+};
