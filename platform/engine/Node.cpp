@@ -221,7 +221,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, bool cleanup) {
     // Held until the removal is complete, whatever the exit hooks do.
     child->retain();
-    if (running_ && child->running_) {
+    if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }

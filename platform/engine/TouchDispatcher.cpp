@@ -324,10 +324,10 @@ void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& touc
 
 void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& touches) {
     TouchSet cancelled;
-    for (const auto& [id, location] : touches) {
-        Touch* touch = findTouch(id);
+    // A cancel keeps the last known location: platforms report none that means anything.
+    for (const auto& entry : touches) {
+        Touch* touch = findTouch(entry.first);
         if (touch != nullptr) {
-            touch->setLocation(location);
             touch->retain();
             cancelled.push_back(touch);
         }

@@ -70,7 +70,8 @@ class TouchDispatcher {
     bool isDispatchEvents() const { return dispatchEvents_; }
 
     // Events from the platform, locations in GL points. Unknown ids in moves and ends are
-    // ignored; a began for an id that is down is treated as a move.
+    // ignored; a began for an id that is down is treated as a move; a cancel ignores the
+    // locations.
     void touchesBegan(const std::vector<std::pair<int, Vec2>>& touches);
     void touchesMoved(const std::vector<std::pair<int, Vec2>>& touches);
     void touchesEnded(const std::vector<std::pair<int, Vec2>>& touches);

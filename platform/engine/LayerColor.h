@@ -1,0 +1,24 @@
+#pragma once
+// A layer filled with one colour at an opacity (drawn by the renderer's pass).
+
+#include "engine/Layer.h"
+
+namespace engine {
+
+class LayerColor : public Layer {
+  public:
+    // The size of the window.
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    // Transparent black.
+    static LayerColor* create();
+
+    bool initWithColor(const Color4B& color, float width, float height);
+    bool init() override;
+
+    void changeWidth(float width);
+    void changeHeight(float height);
+    void changeWidthAndHeight(float width, float height);
+};
+
+}  // namespace engine
