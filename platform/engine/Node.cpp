@@ -8,6 +8,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/DrawVisitor.h"
+#include "engine/GLProgram.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -52,6 +53,9 @@ Node::~Node() {
     children_.clear();
     if (userObject_ != nullptr) {
         userObject_->release();
+    }
+    if (shaderProgram_ != nullptr) {
+        shaderProgram_->release();
     }
 }
 
@@ -301,6 +305,10 @@ Node* Node::getChildByTag(int tag) const {
 
 void Node::setUserObject(Ref* object) {
     assignRetained(userObject_, object);
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+    assignRetained(shaderProgram_, program);
 }
 
 void Node::forEachChild(const std::function<void(Node*)>& fn) {

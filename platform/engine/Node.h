@@ -30,6 +30,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class DrawVisitor;
+class GLProgram;
 class Touch;
 
 class Node : public Ref {
@@ -207,6 +208,11 @@ class Node : public Ref {
     // Walks the visible subtree in drawing order, calling the visitor for each visible node.
     virtual void visit(DrawVisitor& visitor, const AffineTransform& parentToWorld);
 
+    // The program that draws this node instead of its kind's default (null: the default);
+    // retained while set.
+    virtual void setShaderProgram(GLProgram* program);
+    GLProgram* getShaderProgram() const { return shaderProgram_; }
+
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
 
@@ -243,6 +249,7 @@ class Node : public Ref {
     Node* parent_ = nullptr;
     Ref* userObject_ = nullptr;
     void* userData_ = nullptr;
+    GLProgram* shaderProgram_ = nullptr;
 
     bool running_ = false;
     bool paused_ = false;
