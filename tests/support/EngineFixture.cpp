@@ -39,6 +39,10 @@ void EngineTest::runScene(engine::Scene* scene) {
     director()->mainLoop(0.0f);
 }
 
+void EngineTest::drainPool() {
+    engine::AutoreleasePool::current().clear();
+}
+
 void EngineTest::touchDown(const engine::Vec2& point, int id) {
     director()->getTouchDispatcher()->touchesBegan({{id, point}});
 }

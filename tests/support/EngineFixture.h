@@ -33,6 +33,10 @@ class EngineTest : public GameTest {
     // Makes the scene the running one through a frame of zero length (nothing advances).
     void runScene(engine::Scene* scene);
 
+    // Drains the autorelease pool now, as the end of a frame does: objects that only the tree
+    // holds are then freed the moment they leave it.
+    void drainPool();
+
     void touchDown(const engine::Vec2& point, int id = 0);
     void touchMove(const engine::Vec2& point, int id = 0);
     void touchUp(const engine::Vec2& point, int id = 0);
