@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "base/FileUtils.h"
 #include "base/Json.h"
@@ -18,7 +19,13 @@ using rapidjson::Value;
 // Walks one document and fills the records, stopping at the first fault.
 class LevelReader {
   public:
-    LevelReader(const Value* globbos, std::string* why) : globbos_(globbos), why_(why) {}
+    LevelReader(const Value* globbos, std::string* why) : globbos_(globbos), why_(why) {
+        if (globbos_ != nullptr) {
+            for (const auto& member : globbos_->GetObject()) {
+                known_.emplace(member.name.GetString(), member.name.GetStringLength());
+            }
+        }
+    }
 
     bool read(const Value& document, StagesSystem::LevelData* out) {
         if (!document.IsObject()) {
@@ -53,8 +60,32 @@ class LevelReader {
     }
 
   private:
+    // The place of a fault is only spelled out once there is one.
+    std::string where() const {
+        switch (place_) {
+            case Place::Stage:
+                return "stage " + std::to_string(first_ + 1);
+            case Place::Wave:
+                return "stage " + std::to_string(first_ + 1) + " wave " +
+                       std::to_string(second_ + 1);
+            case Place::Area:
+                return "area " + std::to_string(first_ + 1);
+            case Place::Endless:
+                return "End_Less_Params";
+            default:
+                return "";
+        }
+    }
+
+    void at(int place, size_t first, size_t second = 0) {
+        place_ = static_cast<Place>(place);
+        first_ = first;
+        second_ = second;
+    }
+
     bool fail(const std::string& why) {
-        *why_ = where_.empty() ? why : where_ + ": " + why;
+        std::string place = where();
+        *why_ = place.empty() ? why : place + ": " + why;
         return false;
     }
 
@@ -123,7 +154,7 @@ class LevelReader {
     }
 
     bool readStage(const Value& waves, rapidjson::SizeType i, Stage* stage) {
-        where_ = "stage " + std::to_string(i + 1);
+        at(1, i);
         if (!waves.IsArray()) {
             return fail("a stage must be an array of waves");
         }
@@ -134,7 +165,7 @@ class LevelReader {
         stage->waves.reserve(waves.Size());
         for (rapidjson::SizeType j = 0; j < waves.Size(); ++j) {
             const Value& object = waves[j];
-            where_ = "stage " + std::to_string(i + 1) + " wave " + std::to_string(j + 1);
+            at(2, i, j);
             if (!object.IsObject()) {
                 return fail("a wave must be an object");
             }
@@ -159,7 +190,7 @@ class LevelReader {
                 if (p.prob < 0.0f || p.prob > 100.0f) {
                     return fail("a weight must lie between 0 and 100");
                 }
-                if (globbos_ != nullptr && !globbos_->HasMember(p.jtype.c_str())) {
+                if (globbos_ != nullptr && known_.count(p.jtype) == 0) {
                     return fail("unknown creature type \"" + p.jtype + "\"");
                 }
                 wave.probabilities.push_back(std::move(p));
@@ -173,7 +204,7 @@ class LevelReader {
     }
 
     bool readArea(const Value& object, rapidjson::SizeType i, Areas* area) {
-        where_ = "area " + std::to_string(i + 1);
+        at(3, i);
         if (!object.IsObject()) {
             return fail("an area must be an object");
         }
@@ -220,7 +251,7 @@ class LevelReader {
     }
 
     bool readEndless(const Value& object, EndlessParams* out) {
-        where_ = "End_Less_Params";
+        at(4, 0);
         return int16(object, "Easy_End_WaveCount", &out->easyEndWaveCount) &&
                int16(object, "Medium_End_WaveCount", &out->mediumEndWaveCount) &&
                number(object, "Globbo_Damage_Factor", &out->globboDamageFactor) &&
@@ -231,9 +262,13 @@ class LevelReader {
                int16(object, "Recyle_Factor_Wave_Number", &out->recyleFactorWaveNumber);
     }
 
+    enum class Place { None, Stage, Wave, Area, Endless };
     const Value* globbos_;
+    std::unordered_set<std::string> known_;
     std::string* why_;
-    std::string where_;
+    Place place_ = Place::None;
+    size_t first_ = 0;
+    size_t second_ = 0;
 };
 
 const Value* creatureTable(const Value& config) {

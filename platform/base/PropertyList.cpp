@@ -60,14 +60,17 @@ bool convert(plist_t node, Value* out, int depth) {
             *out = Value(d);
             return true;
         }
-        case PLIST_STRING:
-        case PLIST_KEY: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            *out = Value(std::string(text != nullptr ? text : ""));
-            std::free(text);
+        case PLIST_STRING: {
+            // The pointer form: libplist's copying reader asserts on a text holding a zero byte.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            *out = Value(text != nullptr ? std::string(text, length) : std::string());
             return true;
         }
+        case PLIST_KEY:
+            // A stray <key> outside a dictionary; libplist asserts when it is read as text.
+            *out = Value(std::string());
+            return true;
         case PLIST_DATA: {
             char* data = nullptr;
             uint64_t length = 0;

@@ -69,3 +69,14 @@ TEST(PropertyListTest, TextConversionsStayDefinedOutOfRange) {
         EXPECT_DOUBLE_EQ(c.value.asDouble(-1.0), c.asDouble) << c.value.asString();
     }
 }
+
+TEST(PropertyListTest, StrayKeysAndZeroBytesInTextsDoNotAbort) {
+    Value root;
+    ASSERT_TRUE(PropertyList::parse(
+        xml("<array><key>stray</key><string>a&#0;b</string><dict><key>k</key><string>v</string>"
+            "</dict></array>"),
+        &root));
+    ASSERT_EQ(root.asValueVector().size(), 3u);
+    EXPECT_EQ(root.asValueVector()[0].asString(), "");
+    EXPECT_EQ(root.asValueVector()[2]["k"].asString(), "v");
+}
