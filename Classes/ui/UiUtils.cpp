@@ -16,12 +16,15 @@
 #include "engine/Director.h"
 #include "engine/GLProgram.h"
 #include "engine/GeometryText.h"
+#include "engine/Layer.h"
+#include "engine/LayerColor.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/ShaderCache.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "ui/CustomShaderHandler.h"
+#include "ui/TouchSwallower.h"
 
 namespace {
 
@@ -276,6 +279,30 @@ void UiUtils::placeAtScreenCenter(engine::Node* node) {
     }
     engine::Size window = engine::Director::getInstance()->getWinSize();
     node->setPosition(window.width / 2, window.height / 2);
+}
+
+engine::LayerColor* UiUtils::disableEverythingExcept(engine::Node* node) {
+    if (node == nullptr) {
+        engine::log("UiUtils::disableEverythingExcept: no node");
+        return nullptr;
+    }
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 180));
+    engine::Rect box = node->boundingBox();
+    engine::log("%f, %f, %f, %f, W:%f, H:%f", box.getMinX(), box.getMinY(), box.getMaxX(),
+                box.getMaxY(), box.size.width, box.size.height);
+    TouchSwallower* swallower = TouchSwallower::create();
+    engine::Layer* hole = engine::Layer::create();
+    if (dim == nullptr || swallower == nullptr || hole == nullptr) {
+        engine::log("UiUtils::disableEverythingExcept: the overlay cannot be made");
+        return nullptr;
+    }
+    hole->setContentSize(box.size);
+    hole->setPosition(box.origin);
+    swallower->addChild(hole);
+    dim->addChild(swallower);
+    node->setZOrder(20);
+    dim->setZOrder(19);
+    return dim;
 }
 
 engine::AffineTransform getCommonTransform(engine::Node* a, engine::Node* b) {

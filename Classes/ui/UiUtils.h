@@ -66,6 +66,11 @@ class UiUtils {
 
     // Moves the node to the middle of the window.
     static void placeAtScreenCenter(engine::Node* node);
+
+    // A window-sized black layer at opacity 180 that takes every touch outside the node's
+    // bounding box (a TouchSwallower with one hole of that box). The node moves to z order 20,
+    // the layer gets 19; the caller adds the layer to the node's parent. Null for a null node.
+    static engine::LayerColor* disableEverythingExcept(engine::Node* node);
 };
 
 // The transform from b's space into the space of a's parent: b's own transform, then that of

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "data/GameConfig.h"
+#include "engine/LayerColor.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -234,4 +238,44 @@ TEST_F(UiUtilsEngineTest, PlacementAndCommonTransforms) {
     EXPECT_FLOAT_EQ(p.y, 22);
     p = getCommonTransform(nullptr, b).apply(engine::Vec2(1, 1));
     EXPECT_FLOAT_EQ(p.x, 1);
+}
+
+TEST_F(UiUtilsEngineTest, DimmingLeavesOnlyTheNodeUsable) {
+    engine::Scene* scene = engine::Scene::create();
+    int inside = 0;
+    int outside = 0;
+    auto item = [](int* count, float x, float y) {
+        engine::MenuItem* i = engine::MenuItem::create([count](engine::Ref*) { ++*count; });
+        i->setContentSize(engine::Size(20, 20));
+        i->setPosition(x, y);
+        return i;
+    };
+    engine::Menu* menu = engine::Menu::create({item(&inside, 100, 100), item(&outside, 250, 400)});
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
+    engine::Node* panel = engine::Node::create();
+    panel->setContentSize(engine::Size(100, 100));
+    panel->setPosition(50, 50);
+    scene->addChild(panel);
+    runScene(scene);
+
+    zozi_test::LogCapture log;
+    engine::LayerColor* dim = UiUtils::disableEverythingExcept(panel);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_TRUE(
+        log.contains("50.000000, 50.000000, 150.000000, 150.000000, W:100.000000, "
+                     "H:100.000000"));
+    EXPECT_EQ(panel->getZOrder(), 20);
+    EXPECT_EQ(dim->getZOrder(), 19);
+    EXPECT_EQ(dim->getColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(dim->getOpacity(), 180);
+    scene->addChild(dim);
+    tap(engine::Vec2(100, 100));
+    tap(engine::Vec2(250, 400));
+    EXPECT_EQ(inside, 1);
+    EXPECT_EQ(outside, 0);
+    dim->removeFromParent();
+    tap(engine::Vec2(250, 400));
+    EXPECT_EQ(outside, 1);
+    EXPECT_EQ(UiUtils::disableEverythingExcept(nullptr), nullptr);
 }

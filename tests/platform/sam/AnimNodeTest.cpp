@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,6 +321,46 @@ TEST_F(AnimNodeTest, FactoryRefusesWhatItCannotPlay) {
     quiet->playSection("Up", true);
     step(9, kStep);
     EXPECT_EQ(quiet->getCurrentFrame(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+void findAnimations(const std::string& dir, std::vector<std::string>* out) {
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        const std::string path = dir + "/" + name;
+        if (entry->d_type == DT_DIR) {
+            findAnimations(path, out);
+        } else if (name.size() > 4 && name.substr(name.size() - 4) == ".sam") {
+            out->push_back(path);
+        }
+    }
+    closedir(listing);
+}
+
+TEST_F(AnimNodeTest, EveryShippedAnimationPlays) {
+    std::vector<std::string> files;
+    findAnimations(ZOZI_SOURCE_ASSETS, &files);
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        sam::AnimNode* node = sam::AnimNode::create(file, 1, nullptr);
+        EXPECT_NE(node, nullptr) << file;
+    }
+    sam::AnimNode* transition = sam::AnimNode::create(
+        std::string(ZOZI_SOURCE_ASSETS) + "/ZoziAnimations/transition.sam", 100, nullptr);
+    ASSERT_NE(transition, nullptr);
+    for (const char* section : {"in", "wait", "wait_out", "in_out"}) {
+        EXPECT_TRUE(transition->hasSection(section)) << section;
+    }
 }
 
 }  // namespace
