@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "engine/ShaderCache.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,11 @@ void Application::enterForeground() {
     inBackground_ = false;
     applicationWillEnterForeground();
     NotificationCenter::getInstance().postNotification(APP_FOREGROUND);
+}
+
+void Application::contextRecreated() {
+    ShaderCache::getInstance()->contextLost();
+    ShaderCache::getInstance()->reloadDefaultShaders();
 }
 
 }  // namespace engine

@@ -31,6 +31,11 @@ class Application {
     bool launch();
     void enterBackground();
     void enterForeground();
+    // The GL context was lost and made again (a phone does this on return from the
+    // background): every cached shader program loses its GL side and its uniforms, the
+    // engine's own programs are rebuilt, and the game rebuilds its own on APP_FOREGROUND, so
+    // the platform calls this just before enterForeground().
+    void contextRecreated();
     bool hasLaunched() const { return launched_; }
     bool isInBackground() const { return inBackground_; }
 

@@ -5,6 +5,8 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "engine/ActionManager.h"
+#include "engine/DrawPrimitives.h"
+#include "engine/DrawVisitor.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -137,10 +139,25 @@ void Director::mainLoop(float dt) {
     if (nextScene_ != nullptr) {
         setNextScene();
     }
-    if (drawVisitor_ != nullptr && runningScene_ != nullptr) {
-        runningScene_->visit(*drawVisitor_, AffineTransform::identity());
-    }
+    drawScene();
     AutoreleasePool::current().clear();
+}
+
+void Director::drawScene() {
+    // Custom nodes record their primitives afresh every frame, so the list always holds what the
+    // last frame drew, with or without a renderer installed.
+    DrawPrimitives::clearRecordedCommands();
+    if (runningScene_ == nullptr) {
+        return;
+    }
+    if (drawVisitor_ != nullptr) {
+        runningScene_->visit(*drawVisitor_, AffineTransform::identity());
+        return;
+    }
+    struct NoRenderer : DrawVisitor {
+        void drawNode(Node&, const AffineTransform&, uint8_t) override {}
+    } none;
+    runningScene_->visit(none, AffineTransform::identity());
 }
 
 // --- Scenes ----------------------------------------------------------------------------------
@@ -161,7 +178,10 @@ void Director::replaceScene(Scene* scene) {
         log("Director::replaceScene: the scene is already running");
         return;
     }
-    ended_ = false;
+    if (ended_) {
+        log("Director::replaceScene: the director has ended");
+        return;
+    }
     assignRetained(nextScene_, scene);
 }
 

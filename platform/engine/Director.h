@@ -106,6 +106,8 @@ class Director {
     void reset();
 
   private:
+    // The draw pass over the running scene (through the installed visitor, if any).
+    void drawScene();
     Director();
     void setNextScene();
     void purge();

@@ -2,12 +2,78 @@
 
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
 
 namespace engine {
+namespace {
+
+// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to the
+// decoder. Everything the decoder changes after setjmp lives in this heap object, so no local
+// variable is left indeterminate by the jump.
+struct JpegDecoder {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    std::jmp_buf failed;
+    char message[JMSG_LENGTH_MAX] = {0};
+    bool created = false;
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    JpegDecoder* decoder = static_cast<JpegDecoder*>(info->client_data);
+    (*info->err->format_message)(info, decoder->message);
+    std::longjmp(decoder->failed, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// Decodes into decoder->pixels (RGBA); false with decoder->message set on failure.
+bool decodeJpeg(JpegDecoder* decoder, const unsigned char* data, size_t size) {
+    decoder->info.err = jpeg_std_error(&decoder->errors);
+    decoder->errors.error_exit = jpegErrorExit;
+    decoder->errors.emit_message = jpegQuiet;
+    decoder->info.client_data = decoder;
+    if (setjmp(decoder->failed) != 0) {
+        return false;
+    }
+    jpeg_create_decompress(&decoder->info);
+    decoder->created = true;
+    jpeg_mem_src(&decoder->info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&decoder->info, TRUE);
+    if (decoder->info.image_width == 0 || decoder->info.image_height == 0 ||
+        decoder->info.image_width > Image::kMaxDimension ||
+        decoder->info.image_height > Image::kMaxDimension) {
+        std::snprintf(decoder->message, sizeof(decoder->message),
+                      "JPEG of %ux%u refused (at most %u on a side)", decoder->info.image_width,
+                      decoder->info.image_height, Image::kMaxDimension);
+        return false;
+    }
+    decoder->info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&decoder->info);
+    const size_t stride = static_cast<size_t>(decoder->info.output_width) * 4u;
+    decoder->pixels.resize(stride * decoder->info.output_height);
+    while (decoder->info.output_scanline < decoder->info.output_height) {
+        JSAMPROW row = &decoder->pixels[stride * decoder->info.output_scanline];
+        jpeg_read_scanlines(&decoder->info, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder->info);
+    decoder->width = static_cast<int>(decoder->info.output_width);
+    decoder->height = static_cast<int>(decoder->info.output_height);
+    return true;
+}
+
+}  // namespace
 
 Image* Image::create() {
     Image* image = new Image();
@@ -61,8 +127,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
         case Format::Png:
             break;
         case Format::Jpeg:
-            log("Image: JPEG pictures are not decoded by this build (%zu bytes)", size);
-            return false;
+            return initWithJpegData(data, size);
         case Format::Tiff:
             log("Image: TIFF pictures are not decoded by this build (%zu bytes)", size);
             return false;
@@ -112,6 +177,22 @@ bool Image::initWithRawData(std::vector<uint8_t> rgba, int width, int height) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    return true;
+}
+
+bool Image::initWithJpegData(const unsigned char* data, size_t size) {
+    std::unique_ptr<JpegDecoder> decoder(new JpegDecoder());
+    bool ok = decodeJpeg(decoder.get(), data, size);
+    if (decoder->created) {
+        jpeg_destroy_decompress(&decoder->info);
+    }
+    if (!ok) {
+        log("Image: bad JPEG data: %s", decoder->message);
+        return false;
+    }
+    width_ = decoder->width;
+    height_ = decoder->height;
+    pixels_ = std::move(decoder->pixels);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A decoded picture: RGBA pixels, 8 bits per channel, rows from the top, not premultiplied.
 //
-// PNG is decoded (libpng). JPEG and TIFF are recognised from their first bytes so that a
-// caller gets a clear log line, but they are not decoded by this build and are refused.
+// PNG (libpng) and JPEG (libjpeg) are decoded. TIFF is recognised from its first bytes so that a
+// caller gets a clear log line, but it is not decoded by this build and is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +47,7 @@ class Image : public Ref {
   private:
     Image() = default;
     void clear();
+    bool initWithJpegData(const unsigned char* data, size_t size);
 
     int width_ = 0;
     int height_ = 0;

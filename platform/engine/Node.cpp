@@ -59,6 +59,10 @@ Node::~Node() {
     }
 }
 
+void Node::setShaderProgram(GLProgram* program) {
+    assignRetained(shaderProgram_, program);
+}
+
 bool Node::init() {
     return true;
 }
@@ -305,10 +309,6 @@ Node* Node::getChildByTag(int tag) const {
 
 void Node::setUserObject(Ref* object) {
     assignRetained(userObject_, object);
-}
-
-void Node::setShaderProgram(GLProgram* program) {
-    assignRetained(shaderProgram_, program);
 }
 
 void Node::forEachChild(const std::function<void(Node*)>& fn) {
@@ -562,6 +562,7 @@ void Node::visit(DrawVisitor& visitor, const AffineTransform& parentToWorld) {
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(visitor, toWorld);
     }
+    draw();
     visitor.drawNode(*this, toWorld, displayedOpacity_);
     for (; i < children_.size(); ++i) {
         children_[i]->visit(visitor, toWorld);

@@ -65,7 +65,9 @@ class Node : public Ref {
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
     virtual void setContentSize(const Size& size);
-    const Size& getContentSize() const { return contentSize_; }
+    // Virtual so that nodes whose visible size is not their own (the scroll view) answer the
+    // same through a Node pointer.
+    virtual const Size& getContentSize() const { return contentSize_; }
 
     virtual void setScale(float scale);
     virtual void setScaleX(float scaleX);
@@ -207,6 +209,14 @@ class Node : public Ref {
     // --- Draw pass ------------------------------------------------------------------------------
     // Walks the visible subtree in drawing order, calling the visitor for each visible node.
     virtual void visit(DrawVisitor& visitor, const AffineTransform& parentToWorld);
+    // Called by the draw pass for this node, just before the visitor draws it: custom nodes
+    // issue their draw primitives here. The default draws nothing.
+    virtual void draw() {}
+
+    // The shader program the renderer draws this node with (null: the renderer's default).
+    // The node holds a reference to it.
+    void setShaderProgram(GLProgram* program);
+    GLProgram* getShaderProgram() const { return shaderProgram_; }
 
     // The program that draws this node instead of its kind's default (null: the default);
     // retained while set.
@@ -227,6 +237,7 @@ class Node : public Ref {
     void cascadeOpacityToChildren();
     void cascadeColorToChildren();
 
+    GLProgram* shaderProgram_ = nullptr;
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;

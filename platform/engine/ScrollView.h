@@ -65,7 +65,7 @@ class ScrollView : public Node, public TouchDelegate {
     // The content size is the container's; setting it sizes the container. (The view's own
     // node size, used for its bounding box, is the view size.)
     void setContentSize(const Size& size) override;
-    const Size& getContentSize() const;
+    const Size& getContentSize() const override;
 
     // Moves the container to the offset (clamped when not bouncing) and tells the delegate;
     // animated: over kAnimationDuration.

@@ -87,8 +87,23 @@ TEST_F(ImageTest, DecodesFromMemoryLikeFromAFile) {
         Image::Format::Png);
 }
 
+TEST_F(ImageTest, DecodesJpegPicturesFromMemory) {
+    // Profile pictures arrive as JPEG as often as PNG.
+    std::string bytes = zozi_test::readFile(zozi_test::fixturePath("engine/solid_8x8.jpg"));
+    Image* image = Image::create();
+    ASSERT_TRUE(decode(image, bytes));
+    EXPECT_EQ(image->getWidth(), 8);
+    EXPECT_EQ(image->getHeight(), 8);
+    uint32_t pixel = image->pixelAt(3, 5);
+    EXPECT_NEAR(static_cast<int>(pixel >> 24), 200, 6);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xff), 40, 6);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xff), 40, 6);
+    EXPECT_EQ(pixel & 0xff, 0xffu);
+}
+
 TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
     std::string good = zozi_test::readFile(zozi_test::fixturePath("engine/red_blue_3x2.png"));
+    std::string jpeg = zozi_test::readFile(zozi_test::fixturePath("engine/solid_8x8.jpg"));
     std::string corrupt = good;
     corrupt[good.size() - 20] = static_cast<char>(corrupt[good.size() - 20] ^ 0x5a);
     struct Case {
@@ -103,7 +118,8 @@ TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
         {"corrupted data", corrupt, "bad PNG"},
         {"huge header", pngWithHeader(100000, 100000), "refused"},
         {"zero width", pngWithHeader(0, 4), "PNG"},
-        {"jpeg", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10), "JPEG pictures are not decoded"},
+        {"jpeg start only", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10), "bad JPEG data"},
+        {"truncated jpeg", jpeg.substr(0, jpeg.size() / 3), "bad JPEG data"},
         {"tiff", std::string("II*\0\x08\0\0\0", 8), "TIFF pictures are not decoded"},
     };
     for (const Case& c : cases) {

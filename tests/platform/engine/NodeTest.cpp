@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
+#include "engine/DrawPrimitives.h"
+#include "engine/GLProgram.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "support/EngineFixture.h"
@@ -381,3 +383,46 @@ TEST_F(NodeTest, UserObjectIsRetainedWhileSet) {
 }
 
 }  // namespace
+
+// --- draw hook and shader slot -------------------------------------------------------------
+
+namespace {
+
+struct DotNode : engine::Node {
+    void draw() override { engine::DrawPrimitives::drawCircle(engine::Vec2(1, 2), 3, 0, 8, false); }
+};
+
+}  // namespace
+
+class NodeDrawTest : public zozi_test::EngineTest {};
+
+TEST_F(NodeDrawTest, TheDrawPassCallsEachVisibleNodesHookEveryFrame) {
+    auto* scene = engine::Scene::create();
+    auto* shown = new DotNode();
+    auto* hidden = new DotNode();
+    hidden->setVisible(false);
+    scene->addChild(shown);
+    scene->addChild(hidden);
+    shown->release();
+    hidden->release();
+    runScene(scene);
+    step(3);
+    // Cleared at the start of each pass, so one frame's circle only.
+    EXPECT_EQ(engine::DrawPrimitives::recordedCommands().size(), 1u);
+}
+
+TEST_F(NodeDrawTest, ANodeHoldsItsShaderProgram) {
+    auto* program = engine::GLProgram::create();
+    program->retain();
+    drainPool();
+    auto* node = engine::Node::create();
+    node->retain();
+    node->setShaderProgram(program);
+    EXPECT_EQ(program->getReferenceCount(), 2u);
+    node->setShaderProgram(program);
+    EXPECT_EQ(program->getReferenceCount(), 2u);
+    node->release();
+    drainPool();
+    EXPECT_EQ(program->getReferenceCount(), 1u);
+    program->release();
+}
