@@ -218,11 +218,6 @@ class Node : public Ref {
     void setShaderProgram(GLProgram* program);
     GLProgram* getShaderProgram() const { return shaderProgram_; }
 
-    // The program that draws this node instead of its kind's default (null: the default);
-    // retained while set.
-    virtual void setShaderProgram(GLProgram* program);
-    GLProgram* getShaderProgram() const { return shaderProgram_; }
-
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
 
@@ -260,7 +255,6 @@ class Node : public Ref {
     Node* parent_ = nullptr;
     Ref* userObject_ = nullptr;
     void* userData_ = nullptr;
-    GLProgram* shaderProgram_ = nullptr;
 
     bool running_ = false;
     bool paused_ = false;

@@ -277,11 +277,13 @@ engine::Sprite* AnimNode::getPartSprite(const std::string& part) const {
     return index < 0 ? nullptr : parts_[static_cast<size_t>(index)].sprite;
 }
 
-void AnimNode::setShaderProgram(engine::GLProgram* program) {
-    Node::setShaderProgram(program);
+void AnimNode::visit(engine::DrawVisitor& visitor, const engine::AffineTransform& parentToWorld) {
     for (Part& part : parts_) {
-        part.sprite->setShaderProgram(program);
+        if (part.sprite->getShaderProgram() != getShaderProgram()) {
+            part.sprite->setShaderProgram(getShaderProgram());
+        }
     }
+    Node::visit(visitor, parentToWorld);
 }
 
 void AnimNode::update(float dt) {

@@ -96,8 +96,8 @@ class AnimNode : public engine::Node {
     const std::string& getFilePath() const { return data_->path; }
     float getFps() const { return data_->fps; }
 
-    // The parts draw with the node's program too (a silhouette covers the whole drawing).
-    void setShaderProgram(engine::GLProgram* program) override;
+    // The parts draw with the node's shader program (a silhouette covers the whole drawing).
+    void visit(engine::DrawVisitor& visitor, const engine::AffineTransform& parentToWorld) override;
 
     void update(float dt) override;
     void cleanup() override;

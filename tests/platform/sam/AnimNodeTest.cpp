@@ -6,8 +6,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/DrawVisitor.h"
+#include "engine/GLProgram.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -272,6 +275,37 @@ TEST_F(AnimNodeTest, PartsFollowTheirKeysAndTakeTints) {
     EXPECT_FALSE(face->isVisible());
     EXPECT_TRUE(back->isVisible());
     EXPECT_FALSE(node->recolorPart("Nose.png", engine::Color4B()));
+}
+
+// Remembers the program each drawn node was drawn with.
+class ProgramRecorder : public engine::DrawVisitor {
+  public:
+    void drawNode(engine::Node& node, const engine::AffineTransform&, uint8_t) override {
+        drawn.emplace_back(&node, node.getShaderProgram());
+    }
+    std::vector<std::pair<engine::Node*, engine::GLProgram*>> drawn;
+};
+
+TEST_F(AnimNodeTest, PartsDrawWithTheNodesProgram) {
+    sam::AnimNode* node = makeNode();
+    engine::GLProgram* program = engine::GLProgram::create();
+    node->setShaderProgram(program);
+    ProgramRecorder recorder;
+    director()->setDrawVisitor(&recorder);
+    step(1, kStep);
+    director()->setDrawVisitor(nullptr);
+    engine::Sprite* face = node->getPartSprite("Face.png");
+    int faces = 0;
+    for (const auto& d : recorder.drawn) {
+        if (d.first == face) {
+            EXPECT_EQ(d.second, program);
+            ++faces;
+        }
+    }
+    EXPECT_EQ(faces, 1);
+    node->setShaderProgram(nullptr);
+    step(1, kStep);
+    EXPECT_EQ(face->getShaderProgram(), nullptr);
 }
 
 TEST_F(AnimNodeTest, PartImagesAreReplacedAndRestored) {
