@@ -93,15 +93,24 @@ class AnimTransitionTest : public zozi_test::EngineTest {
         zozi_test::copyFixture("ccb/TransitionTo.ccbi", assets_);
         from_ = TransitionScreen::sceneOf("TransitionFrom.ccbi");
         to_ = TransitionScreen::sceneOf("TransitionTo.ccbi");
+        for (engine::Scene* scene : {from_, to_}) {
+            if (scene != nullptr) {
+                scene->retain();
+            }
+        }
         ASSERT_NE(from_, nullptr);
         ASSERT_NE(to_, nullptr);
-        to_->retain();
         TransitionScreen::in(from_)->next = to_;
         runScene(from_);
     }
     void TearDown() override {
         director()->reset();
-        to_->release();
+        if (from_ != nullptr) {
+            from_->release();
+        }
+        if (to_ != nullptr) {
+            to_->release();
+        }
         GameConfig::reset();
         EngineTest::TearDown();
     }
