@@ -1,0 +1,88 @@
+#pragma once
+// The pieces every screen built from a scene file shares: binding named nodes to its members,
+// the "Assert error" box for a member the file lacks or holds as another kind, handing a nested
+// screen its animation manager, and the two macros that keep a screen's binding and selector
+// callbacks to one line per name.
+//
+//   bool HomeScreen::onAssignMember(engine::Ref* target, const std::string& memberName,
+//                                   engine::Node* node) {
+//       if (target != this) return false;
+//       ZOZI_BIND_MEMBER("stagesMenu", stagesMenu);
+//       ZOZI_BIND_MEMBER("m_title", m_title);
+//       return false;
+//   }
+//   engine::SEL_MenuHandler HomeScreen::onResolveMenuSelector(engine::Ref* target,
+//                                                             const std::string& name) {
+//       if (target != this) return nullptr;
+//       ZOZI_BIND_SELECTOR("playClicked", HomeScreen::playClicked);
+//       return nullptr;
+//   }
+//
+// Names are compared exactly (case-sensitive); a name the screen does not list is ignored.
+
+#include <string>
+
+#include "base/Ref.h"
+#include "engine/Node.h"
+
+namespace engine {
+namespace ccb {
+class AnimationManager;
+}
+}  // namespace engine
+
+class SceneBinding {
+  public:
+    // Shows the engine's message box titled "Assert error" with "%s function:%s line:%d": the
+    // source file (from its "Classes/" part on, when it has one), the function and the line.
+    static void showAssertError(const char* file, const char* function, int line);
+
+    // Binds one member: the node cast to T is stored in slot, or null (with the "Assert error"
+    // box for file, function and line) when the node is null or of another kind. A value that
+    // differs from the one held is retained and the old one released; binding the same node
+    // again takes no second reference. Returns true: the name was this screen's.
+    template <class T>
+    static bool bindMember(T*& slot, engine::Node* node, const char* file, const char* function,
+                           int line) {
+        T* value = dynamic_cast<T*>(node);
+        if (value == nullptr) {
+            showAssertError(file, function, line);
+        }
+        if (value != slot) {
+            engine::assignRetained(slot, value);
+        }
+        return true;
+    }
+
+    // Releases a bound member (destructors).
+    template <class T>
+    static void releaseMember(T*& slot) {
+        engine::assignRetained(slot, static_cast<T*>(nullptr));
+    }
+
+    // The animation manager the reader attached to the node, or null.
+    static engine::ccb::AnimationManager* attachedManager(engine::Node* node);
+
+    // The nested-screen hand-over: takes the manager attached to the nested screen's root,
+    // keeps one reference to it in slot (releasing what slot held), detaches it from the node
+    // and returns it; null (slot cleared) when the node carries none. The caller then sets the
+    // completion callback to the nested screen and hands it the manager.
+    static engine::ccb::AnimationManager* takeManager(engine::Node* nested,
+                                                      engine::ccb::AnimationManager*& slot);
+};
+
+// Inside a member-binding callback whose parameters are named memberName and node.
+#define ZOZI_BIND_MEMBER(NAME, MEMBER)                                                   \
+    do {                                                                                 \
+        if (memberName == (NAME)) {                                                      \
+            return SceneBinding::bindMember(MEMBER, node, __FILE__, __func__, __LINE__); \
+        }                                                                                \
+    } while (false)
+
+// Inside a menu-selector callback whose name parameter is named name.
+#define ZOZI_BIND_SELECTOR(NAME, METHOD)  \
+    do {                                  \
+        if (name == (NAME)) {             \
+            return menu_selector(METHOD); \
+        }                                 \
+    } while (false)
