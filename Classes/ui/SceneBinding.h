@@ -54,6 +54,18 @@ class SceneBinding {
         return true;
     }
 
+    // For a member the screen cannot do without, checked after the read: the reader binds only
+    // the names the file holds, so a name the file never mentions shows no box by itself. Shows
+    // the "Assert error" box when the member is still null; returns whether it is there.
+    template <class T>
+    static bool requireMember(const T* member, const char* file, const char* function, int line) {
+        if (member == nullptr) {
+            showAssertError(file, function, line);
+            return false;
+        }
+        return true;
+    }
+
     // Releases a bound member (destructors).
     template <class T>
     static void releaseMember(T*& slot) {
@@ -78,6 +90,10 @@ class SceneBinding {
             return SceneBinding::bindMember(MEMBER, node, __FILE__, __func__, __LINE__); \
         }                                                                                \
     } while (false)
+
+// After the read, for a member the screen needs.
+#define ZOZI_REQUIRE_MEMBER(MEMBER) \
+    SceneBinding::requireMember(MEMBER, __FILE__, __func__, __LINE__)
 
 // Inside a menu-selector callback whose name parameter is named name.
 #define ZOZI_BIND_SELECTOR(NAME, METHOD)  \

@@ -234,6 +234,19 @@ TEST_F(SceneBindingTest, ShowsOneAssertErrorPerMissingOrMistypedMember) {
               file + " function:onAssignMember line:" + std::to_string(BindingScreen::iconLine));
 }
 
+TEST_F(SceneBindingTest, AMemberTheFileNeverNamesIsReportedWhenRequired) {
+    BindingScreen* screen = show("BindingScreen.ccbi");
+    ASSERT_NE(screen, nullptr);
+    engine::LabelTTF* never = nullptr;
+    EXPECT_TRUE(ZOZI_REQUIRE_MEMBER(screen->m_title));
+    EXPECT_TRUE(engine::shownMessageBoxes().empty());
+    const int line = __LINE__ + 1;
+    EXPECT_FALSE(ZOZI_REQUIRE_MEMBER(never));
+    ASSERT_EQ(engine::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(engine::shownMessageBoxes()[0].second,
+              "Classes/ui/SceneBindingTest.cpp function:TestBody line:" + std::to_string(line));
+}
+
 TEST_F(SceneBindingTest, ResolvesSelectorsByExactNameAndLeavesOthersInert) {
     BindingScreen* screen = show("BindingScreen.ccbi");
     ASSERT_NE(screen, nullptr);
