@@ -304,7 +304,9 @@ void AnimNode::update(float dt) {
             position_ = std::max(position_, static_cast<double>(event->time) * length);
             applyPose();
             if (listener_ != nullptr) {
-                listener_->OnTimeEvent(animId_, sectionName_, id);
+                // A copy: the listener may play another section while it reads the name.
+                const std::string section = sectionName_;
+                listener_->OnTimeEvent(animId_, section, id);
             }
             if (generation != generation_) {
                 return;

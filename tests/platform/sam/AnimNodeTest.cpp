@@ -49,8 +49,11 @@ class Recorder : public sam::AnimListener {
         if (onEvent) {
             onEvent(eventId);
         }
+        sectionAfterEvent = section;
     }
     std::vector<std::string> log;
+    // What the last event's section read once the listener had handled it.
+    std::string sectionAfterEvent;
     std::function<void(const std::string&)> onEnd;
     std::function<void(int)> onEvent;
 };
@@ -236,6 +239,16 @@ TEST_F(AnimNodeTest, ListenerMayTakeOverTheNodeFromItsCallbacks) {
     listener_.onEvent = [&](int) { node->pause(); };
     step(6, kStep);
     EXPECT_EQ(listener_.log, Log({"event 7 Up 5"}));
+
+    // Playing another section from an event leaves the section the event was told as it was.
+    listener_.log.clear();
+    listener_.onEvent = [&](int) { node->playSection("Down", false); };
+    node->playSection("Up", false);
+    step(4, kStep);
+    EXPECT_EQ(listener_.log, Log({"event 7 Up 5"}));
+    EXPECT_EQ(listener_.sectionAfterEvent, "Up");
+    EXPECT_EQ(node->currentSectionName(), "Down");
+    node->playSection("Up", false);
 
     // Removing the node (its last owner) from a callback is safe.
     listener_.log.clear();
