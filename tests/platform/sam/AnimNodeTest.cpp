@@ -348,6 +348,19 @@ TEST_F(AnimNodeTest, PartImagesAreReplacedAndRestored) {
     EXPECT_EQ(face->getTexture(), own);
     EXPECT_EQ(face->getContentSize(), engine::Size(2, 2));
     EXPECT_FALSE(node->restorePartImage("Nose.png"));
+
+    // A trimmed, rotated frame of a sheet leaves nothing of itself behind: the part's own image,
+    // or an image file, shows whole and in place.
+    ASSERT_TRUE(node->replacePartImage("Face.png", "hudProgress.png"));
+    EXPECT_TRUE(face->isTextureRectRotated());
+    EXPECT_EQ(face->getOffsetPosition(), engine::Vec2(3, 0));
+    ASSERT_TRUE(node->replacePartImage("Face.png", "other.png"));
+    EXPECT_EQ(face->getOffsetPosition(), engine::Vec2(0, 0));
+    ASSERT_TRUE(node->replacePartImage("Face.png", "hudProgress.png"));
+    ASSERT_TRUE(node->restorePartImage("Face.png"));
+    EXPECT_FALSE(face->isTextureRectRotated());
+    EXPECT_EQ(face->getOffsetPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(face->getTextureRect(), engine::Rect(0, 0, 2, 2));
 }
 
 TEST_F(AnimNodeTest, FactoryRefusesWhatItCannotPlay) {
