@@ -1,8 +1,11 @@
 // One frame of the engine over a scene the size of a busy stage: 1,000 nodes running actions
-// (repeated turns and fades, as decorations and buttons do) and 200 movers crossing the screen
+// (repeated turns and fades, as decorations and buttons do) and 200 sprites crossing the screen
 // (as creatures and projectiles do), plus the draw pass over the tree.
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "base/Ref.h"
 #include "engine/ActionEase.h"
@@ -10,8 +13,11 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/DrawVisitor.h"
+#include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 
 namespace {
 
@@ -30,7 +36,15 @@ class CountingVisitor : public engine::DrawVisitor {
 constexpr int kActionNodes = 1000;
 constexpr int kMovers = 200;
 
+// A 32 x 32 picture made in memory, as a creature's frame would be.
+engine::Texture2D* moverTexture() {
+    engine::Image* image = engine::Image::create();
+    image->initWithRawData(std::vector<uint8_t>(32 * 32 * 4, 200), 32, 32);
+    return engine::Texture2D::createWithImage(image);
+}
+
 void buildScene(engine::Scene* scene) {
+    engine::Texture2D* texture = moverTexture();
     engine::Layer* layer = engine::Layer::create();
     scene->addChild(layer);
     for (int i = 0; i < kActionNodes; ++i) {
@@ -43,8 +57,7 @@ void buildScene(engine::Scene* scene) {
             engine::FadeTo::create(0.3f, 120), engine::FadeTo::create(0.3f, 255))));
     }
     for (int i = 0; i < kMovers; ++i) {
-        engine::Node* mover = engine::Node::create();
-        mover->setContentSize(engine::Size(32, 32));
+        engine::Sprite* mover = engine::Sprite::createWithTexture(texture);
         mover->setPosition(Vec2(static_cast<float>(i % 20) * 16, 480));
         layer->addChild(mover, 10);
         float duration = 2.0f + static_cast<float>(i % 11) * 0.3f;

@@ -70,6 +70,9 @@ void AnimTransition::replaceScene(engine::Scene* scene, bool withHint) {
         engine::log("AnimTransition::replaceScene: no scene to go to");
         return;
     }
+    if (transitionUnderWay()) {
+        return;
+    }
     AnimTransition* transition = withHint ? createWithHint(scene) : create(scene);
     engine::Director* director = engine::Director::getInstance();
     if (transition == nullptr) {
@@ -90,9 +93,22 @@ AnimTransition::~AnimTransition() {
     }
 }
 
+bool AnimTransition::transitionUnderWay() {
+    engine::Director* director = engine::Director::getInstance();
+    for (engine::Scene* scene : {director->getRunningScene(), director->getNextScene()}) {
+        if (dynamic_cast<engine::TransitionScene*>(scene) != nullptr) {
+            engine::log("AnimTransition: a scene transition is under way; no second one");
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AnimTransition::initWithAnimation(const std::string& file, engine::Scene* scene,
                                        float duration) {
-    if (!initWithDuration(duration, scene)) {
+    // A press that reaches the covered screen (one that went down before the cover, or a button
+    // that fires after its release animation) must not start a transition out of a transition.
+    if (transitionUnderWay() || !initWithDuration(duration, scene)) {
         return false;
     }
     animation_ =

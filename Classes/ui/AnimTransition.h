@@ -8,8 +8,9 @@
 // old one hidden (at once, or 3 s later with a hint); when a section whose name holds "out"
 // ends, the transition finishes and at the next frame the new scene becomes the running one.
 // So the new scene's own entry runs only once the screen is covered. While the transition runs
-// no touch is dispatched: the old screen cannot take a second tap that starts a second
-// transition.
+// no new touch is dispatched, and no second transition starts: a press that still reaches the old
+// screen (its finger went down before the cover, or its button fires after a release animation)
+// starts none.
 
 #include <string>
 
@@ -34,7 +35,8 @@ class AnimTransition : public engine::TransitionScene, public sam::AnimListener 
     static const char* const kHints[kHintCount];
 
     // A transition to scene through the animation file (asset path), without a hint; null
-    // (logged) when the file cannot be read or scene cannot be transitioned to.
+    // (logged) when the file cannot be read, scene cannot be transitioned to, or a transition is
+    // already running or waiting for the frame boundary.
     static AnimTransition* create(const std::string& file, engine::Scene* scene);
     // The same with the game's transition animation.
     static AnimTransition* create(engine::Scene* scene);
@@ -42,7 +44,8 @@ class AnimTransition : public engine::TransitionScene, public sam::AnimListener 
     // on the same failures.
     static AnimTransition* createWithHint(engine::Scene* scene);
     // Replaces the running scene through a new transition (with or without a hint), or
-    // directly when the transition cannot be made. A null scene is logged and ignored.
+    // directly when the transition cannot be made. A null scene is logged and ignored, and so
+    // is a call while a transition is already running or waiting: the first one wins.
     static void replaceScene(engine::Scene* scene, bool withHint);
 
     ~AnimTransition() override;
@@ -61,6 +64,8 @@ class AnimTransition : public engine::TransitionScene, public sam::AnimListener 
 
   private:
     AnimTransition() = default;
+    // True (logged) while the director runs a transition or has one waiting.
+    static bool transitionUnderWay();
     void addHint();
     void enterIncoming();
 

@@ -205,7 +205,9 @@ void AnimatedButtons::activate() {
 }
 
 void AnimatedButtons::OnAnimSectionEnd(int animId, const std::string& section) {
-    if (animId != kAnimId || section != "Down") {
+    // Without a background the release has fired the action already; a foreground's "Down"
+    // must not fire it a second time.
+    if (animId != kAnimId || section != "Down" || background_ == nullptr) {
         return;
     }
     if (foreground_ != nullptr) {

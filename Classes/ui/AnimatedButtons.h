@@ -7,8 +7,8 @@
 // both animations are paused, the background loops "Up" again, then the action runs. So a
 // button with a background animation fires once per press, after its release animation, even
 // when the touch was cancelled or left the button. Without a background animation it fires on
-// release like a plain menu item. Every button animation has the sections "Up", "Over" and
-// "Down".
+// release like a plain menu item, and only then (a foreground's "Down" fires nothing more). Every
+// button animation has the sections "Up", "Over" and "Down".
 //
 // In scene files it is the custom class "AnimatedButton" of a "MenuItemImage" node, set up by
 // text properties that act as they are read, so their order matters: "animFile", "animFileFg",

@@ -113,6 +113,14 @@ void Menu::ccTouchMoved(Touch* touch) {
 }
 
 void Menu::ccTouchEnded(Touch*) {
+    finishTracking(true);
+}
+
+void Menu::ccTouchCancelled(Touch*) {
+    finishTracking(false);
+}
+
+void Menu::finishTracking(bool activate) {
     if (!tracking_) {
         return;
     }
@@ -122,20 +130,9 @@ void Menu::ccTouchEnded(Touch*) {
     selectedItem_ = nullptr;
     if (item != nullptr) {
         item->unselected();
-        item->activate();
-        item->release();
-    }
-}
-
-void Menu::ccTouchCancelled(Touch*) {
-    if (!tracking_) {
-        return;
-    }
-    tracking_ = false;
-    MenuItem* item = selectedItem_;
-    selectedItem_ = nullptr;
-    if (item != nullptr) {
-        item->unselected();
+        if (activate) {
+            item->activate();
+        }
         item->release();
     }
 }

@@ -51,6 +51,8 @@ class Menu : public Layer {
     // The first visible, enabled item child under the touch, or null.
     MenuItem* itemForTouch(const Touch* touch) const;
     void setSelectedItem(MenuItem* item);
+    // Ends the touch being tracked: unselects the item and, on a release, activates it.
+    void finishTracking(bool activate);
 
     MenuItem* selectedItem_ = nullptr;  // retained while tracking
     bool tracking_ = false;

@@ -289,16 +289,24 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& touc
     }
 }
 
-void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& touches) {
-    TouchSet moved;
+TouchSet TouchDispatcher::holdKnown(const std::vector<std::pair<int, Vec2>>& touches,
+                                    bool moveThere) {
+    TouchSet known;
     for (const auto& [id, location] : touches) {
         Touch* touch = findTouch(id);
         if (touch != nullptr) {
-            touch->setLocation(location);
+            if (moveThere) {
+                touch->setLocation(location);
+            }
             touch->retain();
-            moved.push_back(touch);
+            known.push_back(touch);
         }
     }
+    return known;
+}
+
+void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& touches) {
+    TouchSet moved = holdKnown(touches, true);
     dispatch(moved, Phase::Moved);
     for (Touch* touch : moved) {
         touch->release();
@@ -306,34 +314,17 @@ void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& touc
 }
 
 void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& touches) {
-    TouchSet ended;
-    for (const auto& [id, location] : touches) {
-        Touch* touch = findTouch(id);
-        if (touch != nullptr) {
-            touch->setLocation(location);
-            touch->retain();
-            ended.push_back(touch);
-        }
-    }
-    dispatch(ended, Phase::Ended);
-    for (Touch* touch : ended) {
-        forget(touch);
-        touch->release();
-    }
+    finish(holdKnown(touches, true), Phase::Ended);
 }
 
 void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& touches) {
-    TouchSet cancelled;
     // A cancel keeps the last known location: platforms report none that means anything.
-    for (const auto& entry : touches) {
-        Touch* touch = findTouch(entry.first);
-        if (touch != nullptr) {
-            touch->retain();
-            cancelled.push_back(touch);
-        }
-    }
-    dispatch(cancelled, Phase::Cancelled);
-    for (Touch* touch : cancelled) {
+    finish(holdKnown(touches, false), Phase::Cancelled);
+}
+
+void TouchDispatcher::finish(const TouchSet& touches, Phase phase) {
+    dispatch(touches, phase);
+    for (Touch* touch : touches) {
         forget(touch);
         touch->release();
     }

@@ -89,6 +89,11 @@ class TouchDispatcher {
     void insert(std::shared_ptr<Handler> handler);
     void compact();
     Touch* findTouch(int id) const;
+    // The touches of the event that are down, each retained for the caller; moveThere updates
+    // their locations first.
+    TouchSet holdKnown(const std::vector<std::pair<int, Vec2>>& touches, bool moveThere);
+    // Dispatches the last phase of the held touches, then forgets and releases them.
+    void finish(const TouchSet& touches, Phase phase);
     void forget(Touch* touch);
 
     std::vector<std::shared_ptr<Handler>> handlers_;  // targeted first, then by priority

@@ -6,6 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -250,9 +251,7 @@ bool AnimNode::replacePartImage(const std::string& part, const std::string& imag
                     image.c_str(), part.c_str(), data_->path.c_str());
         return false;
     }
-    sprite->setTexture(texture);
-    sprite->setTextureRect(
-        engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+    showWhole(sprite, texture);
     return true;
 }
 
@@ -264,12 +263,20 @@ bool AnimNode::restorePartImage(const std::string& part) {
         return false;
     }
     Part& p = parts_[static_cast<size_t>(index)];
-    p.sprite->setTexture(p.ownTexture);
-    if (p.ownTexture != nullptr) {
-        p.sprite->setTextureRect(engine::Rect(0, 0, p.ownTexture->getContentSize().width,
-                                              p.ownTexture->getContentSize().height));
-    }
+    showWhole(p.sprite, p.ownTexture);
     return true;
+}
+
+void AnimNode::showWhole(engine::Sprite* sprite, engine::Texture2D* texture) {
+    if (texture == nullptr) {
+        sprite->setTexture(nullptr);
+        return;
+    }
+    // As a frame of its own, so that nothing of a sheet's frame shown before (its trim offset,
+    // its rotation) stays behind.
+    const engine::Size size = texture->getContentSize();
+    sprite->setDisplayFrame(engine::SpriteFrame::createWithTexture(
+        texture, engine::Rect(0, 0, size.width, size.height)));
 }
 
 engine::Sprite* AnimNode::getPartSprite(const std::string& part) const {
@@ -304,7 +311,9 @@ void AnimNode::update(float dt) {
             position_ = std::max(position_, static_cast<double>(event->time) * length);
             applyPose();
             if (listener_ != nullptr) {
-                listener_->OnTimeEvent(animId_, sectionName_, id);
+                // A copy: the listener may play another section while it reads the name.
+                const std::string section = sectionName_;
+                listener_->OnTimeEvent(animId_, section, id);
             }
             if (generation != generation_) {
                 return;

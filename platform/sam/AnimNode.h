@@ -122,6 +122,8 @@ class AnimNode : public engine::Node {
     void armEvents();
     TimeEvent* nextDueEvent(double position);
     void applyPose();
+    // Shows the whole texture in the sprite, untrimmed and unrotated.
+    static void showWhole(engine::Sprite* sprite, engine::Texture2D* texture);
 
     std::shared_ptr<const AnimData> data_;
     std::vector<Part> parts_;

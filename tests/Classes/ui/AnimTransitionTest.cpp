@@ -207,6 +207,27 @@ TEST_F(AnimTransitionTest, WithoutAHintUncoversRightAfterCovering) {
     EXPECT_EQ(TransitionScreen::in(to_)->entries, 1);
 }
 
+TEST_F(AnimTransitionTest, APressThatEndsUnderTheCoverStartsNoSecondTransition) {
+    TransitionScreen* fromScreen = TransitionScreen::in(from_);
+    tap(Vec2(160, 100));
+    // A second finger goes down before the frame that starts the transition and lifts under the
+    // cover: its release still reaches the old screen's button.
+    touchDown(Vec2(160, 100), 1);
+    step(1);
+    AnimTransition* first = transition();
+    ASSERT_NE(first, nullptr);
+    zozi_test::LogCapture log;
+    touchUp(Vec2(160, 100), 1);
+    EXPECT_EQ(fromScreen->presses, 2);
+    EXPECT_EQ(director()->getNextScene(), nullptr);
+    EXPECT_EQ(AnimTransition::create(to_), nullptr);
+    EXPECT_TRUE(log.contains("a scene transition is under way"));
+
+    advance(4.0f);
+    EXPECT_EQ(director()->getRunningScene(), to_);
+    EXPECT_EQ(TransitionScreen::in(to_)->entries, 1);
+}
+
 TEST_F(AnimTransitionTest, WithoutItsAnimationThereIsNoTransitionAndTheCallerGoesStraightOn) {
     zozi_test::LogCapture log;
     EXPECT_EQ(AnimTransition::create("ZoziAnimations/none.sam", to_), nullptr);

@@ -151,10 +151,14 @@ TEST_F(AnimatedButtonsTest, WithoutAnimationItFiresOnRelease) {
     EXPECT_EQ(presses_, 0);
     touchUp(kCentre);
     EXPECT_EQ(presses_, 1);
-    // Only a foreground: still nothing waits for an animation.
+    // Only a foreground: still nothing waits for an animation, and the end of its "Down" fires
+    // nothing more.
     AnimatedButtons* front = read("\"animFileFg\": \"" + anim() + "\"");
     ASSERT_NE(front, nullptr);
     tap(kCentre);
+    EXPECT_EQ(presses_, 2);
+    advance(0.5f);
+    EXPECT_EQ(front->getForegroundAnim()->currentSectionName(), "Down");
     EXPECT_EQ(presses_, 2);
 }
 

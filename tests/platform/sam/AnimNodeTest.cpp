@@ -49,8 +49,11 @@ class Recorder : public sam::AnimListener {
         if (onEvent) {
             onEvent(eventId);
         }
+        sectionAfterEvent = section;
     }
     std::vector<std::string> log;
+    // What the last event's section read once the listener had handled it.
+    std::string sectionAfterEvent;
     std::function<void(const std::string&)> onEnd;
     std::function<void(int)> onEvent;
 };
@@ -237,6 +240,16 @@ TEST_F(AnimNodeTest, ListenerMayTakeOverTheNodeFromItsCallbacks) {
     step(6, kStep);
     EXPECT_EQ(listener_.log, Log({"event 7 Up 5"}));
 
+    // Playing another section from an event leaves the section the event was told as it was.
+    listener_.log.clear();
+    listener_.onEvent = [&](int) { node->playSection("Down", false); };
+    node->playSection("Up", false);
+    step(4, kStep);
+    EXPECT_EQ(listener_.log, Log({"event 7 Up 5"}));
+    EXPECT_EQ(listener_.sectionAfterEvent, "Up");
+    EXPECT_EQ(node->currentSectionName(), "Down");
+    node->playSection("Up", false);
+
     // Removing the node (its last owner) from a callback is safe.
     listener_.log.clear();
     listener_.onEvent = [&](int) { node->removeFromParent(); };
@@ -335,6 +348,19 @@ TEST_F(AnimNodeTest, PartImagesAreReplacedAndRestored) {
     EXPECT_EQ(face->getTexture(), own);
     EXPECT_EQ(face->getContentSize(), engine::Size(2, 2));
     EXPECT_FALSE(node->restorePartImage("Nose.png"));
+
+    // A trimmed, rotated frame of a sheet leaves nothing of itself behind: the part's own image,
+    // or an image file, shows whole and in place.
+    ASSERT_TRUE(node->replacePartImage("Face.png", "hudProgress.png"));
+    EXPECT_TRUE(face->isTextureRectRotated());
+    EXPECT_EQ(face->getOffsetPosition(), engine::Vec2(3, 0));
+    ASSERT_TRUE(node->replacePartImage("Face.png", "other.png"));
+    EXPECT_EQ(face->getOffsetPosition(), engine::Vec2(0, 0));
+    ASSERT_TRUE(node->replacePartImage("Face.png", "hudProgress.png"));
+    ASSERT_TRUE(node->restorePartImage("Face.png"));
+    EXPECT_FALSE(face->isTextureRectRotated());
+    EXPECT_EQ(face->getOffsetPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(face->getTextureRect(), engine::Rect(0, 0, 2, 2));
 }
 
 TEST_F(AnimNodeTest, FactoryRefusesWhatItCannotPlay) {
