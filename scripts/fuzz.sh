@@ -12,7 +12,7 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZOZI_FUZZ=ON \
     -DZOZI_BUILD_TESTS=OFF -DZOZI_BUILD_BENCHMARKS=OFF -DZOZI_WERROR="${ZOZI_WERROR:-OFF}" \
     >/dev/null
-harnesses=(LevelDataFuzz ConfigFuzz TaskListFuzz SaveFilesFuzz)
+harnesses=(LevelDataFuzz ConfigFuzz TaskListFuzz SaveFilesFuzz HostAnswersFuzz)
 cmake --build build-fuzz -j "$jobs" --target "${harnesses[@]}"
 
 seeds() {
@@ -22,6 +22,7 @@ seeds() {
         TaskListFuzz) echo assets/Achievements.plist assets/desktop/QuestList.plist \
             assets/desktop/DailyBonusList.plist ;;
         SaveFilesFuzz) echo ;;
+        HostAnswersFuzz) echo fuzz/seeds/HostAnswersFuzz/* ;;
     esac
 }
 
