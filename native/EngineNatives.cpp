@@ -15,15 +15,9 @@
 
 namespace {
 
-std::string textOf(JNIEnv* env, jstring value) {
-    std::string text;
-    jni::readString(env, value, &text);
-    return text;
-}
-
 void nativeInit(JNIEnv* env, jclass /*helper*/, jstring writableDir, jstring assetDir) {
-    std::string writable = textOf(env, writableDir);
-    std::string assets = textOf(env, assetDir);
+    std::string writable = jni::textOf(env, writableDir);
+    std::string assets = jni::textOf(env, assetDir);
     if (!writable.empty()) {
         engine::FileUtils::setWritablePath(writable);
     }

@@ -17,23 +17,11 @@
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
 
-namespace {
-
-std::string textOf(JNIEnv* env, jstring value) {
-    std::string text;
-    if (value != nullptr) {
-        jni::readString(env, value, &text);
-    }
-    return text;
-}
-
-}  // namespace
-
 // The second parameter is the class for a static native and the object for an instance one; the
 // shims use neither, so both declarations on the Java side work.
 #define ZOZI_TEXT_CALLBACK(method, call)                                                           \
     extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(method)(JNIEnv * env, jobject, jstring text) { \
-        call(textOf(env, text));                                                                   \
+        call(jni::textOf(env, text));                                                              \
     }
 #define ZOZI_PLAIN_CALLBACK(method, call)                                       \
     extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(method)(JNIEnv*, jobject) { \
@@ -70,7 +58,7 @@ ZOZI_TEXT_CALLBACK(setFBAllFriendData, HostCallbacks::setFBAllFriendData)
 
 extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(passMoneyValuesForSkus)(JNIEnv* env, jobject,
                                                                         jstring json) {
-    int set = Purchases::passMoneyValuesForSkus(textOf(env, json));
+    int set = Purchases::passMoneyValuesForSkus(jni::textOf(env, json));
     engine::log("Store prices: %d products priced", set);
 }
 

@@ -12,7 +12,7 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZOZI_FUZZ=ON \
     -DZOZI_BUILD_TESTS=OFF -DZOZI_BUILD_BENCHMARKS=OFF -DZOZI_WERROR="${ZOZI_WERROR:-OFF}" \
     >/dev/null
-harnesses=(LevelDataFuzz ConfigFuzz TaskListFuzz SaveFilesFuzz SceneFilesFuzz)
+harnesses=(LevelDataFuzz ConfigFuzz TaskListFuzz SaveFilesFuzz SceneFilesFuzz HostAnswersFuzz)
 cmake --build build-fuzz -j "$jobs" --target "${harnesses[@]}"
 
 seeds() {
@@ -25,6 +25,7 @@ seeds() {
         SceneFilesFuzz) echo tests/fixtures/ccb/*.ccbi tests/fixtures/ccb/transition_fixture.sam \
             assets/ZoziAnimations/*.sam assets/ZoziAnimations/Buttons/*.sam \
             tests/fixtures/engine/gray_2x2.png ;;
+        HostAnswersFuzz) echo fuzz/seeds/HostAnswersFuzz/* ;;
     esac
 }
 

@@ -42,25 +42,42 @@ void logAnswer(const char* callback, const Envelope& answer, size_t bytes, size_
                 answer.success ? "SUCCESS" : "failure", bytes, records);
 }
 
+// Empties the list and, for a successful answer, fills it from "data" (the host's log gets the
+// success tag once and the element tag for each element, with the status text); malformed
+// elements are skipped. Then logs the status and the size.
 template <class Person, class Reader>
-size_t fillList(const Envelope& answer, std::vector<Person>* list, Reader read,
-                const char* perElementTag) {
-    size_t skipped = 0;
-    for (const rapidjson::Value& element : answer.elements()) {
-        if (perElementTag != nullptr) {
-            Quorix::Log(perElementTag, "SUCCESS");
+void replaceList(const char* callback, const std::string& json, std::vector<Person>* list,
+                 Reader read, const char* successTag, const char* elementTag) {
+    list->clear();
+    Envelope answer(json);
+    if (answer.success) {
+        if (successTag != nullptr) {
+            Quorix::Log(successTag, "SUCCESS");
         }
-        Person person;
-        if (!read(element, &person)) {
-            ++skipped;
-            continue;
+        size_t skipped = 0;
+        for (const rapidjson::Value& element : answer.elements()) {
+            if (elementTag != nullptr) {
+                Quorix::Log(elementTag, "SUCCESS");
+            }
+            Person person;
+            if (!read(element, &person)) {
+                ++skipped;
+                continue;
+            }
+            list->push_back(std::move(person));
         }
-        list->push_back(std::move(person));
+        if (skipped > 0) {
+            engine::log("%s: %zu malformed entries skipped", callback, skipped);
+        }
     }
-    if (skipped > 0) {
-        engine::log("friend list: %zu malformed entries skipped", skipped);
-    }
-    return list->size();
+    logAnswer(callback, answer, json.size(), list->size());
+}
+
+// The reader of one in-app friend of a list.
+auto inAppFriend(FriendRecords::InAppShape shape) {
+    return [shape](const rapidjson::Value& element, friendInAppPerson* person) {
+        return FriendRecords::readInAppFriend(element, shape, person);
+    };
 }
 
 }  // namespace
@@ -131,47 +148,24 @@ void HostCallbacks::setTokkoFriendPickerData(const std::string& text) {
 
 void HostCallbacks::setFBInAppFriendData(const std::string& json) {
     Quorix::inAppFbFriendsJson = json;
-    Quorix::inAppFbFriends.clear();
-    Envelope answer(json);
-    if (answer.success) {
-        fillList(
-            answer, &Quorix::inAppFbFriends,
-            [](const rapidjson::Value& e, friendInAppPerson* p) {
-                return FriendRecords::readInAppFriend(e, {"fname", true}, p);
-            },
-            "the for code :");
-    }
-    logAnswer("setFBInAppFriendData", answer, json.size(), Quorix::inAppFbFriends.size());
+    replaceList("setFBInAppFriendData", json, &Quorix::inAppFbFriends, inAppFriend({"fname", true}),
+                nullptr, "the for code :");
     Quorix::Log("Quorix", "setFbInAppFriends : ");
     post("FBINAPPFRIENDS_DATA_JSON");
 }
 
 void HostCallbacks::setFBAllFriendData(const std::string& json) {
     Quorix::allFbFriendsJson = json;
-    Quorix::inviteFbFriends.clear();
-    Envelope answer(json);
-    if (answer.success) {
-        Quorix::Log("the response code compare:", "SUCCESS");
-        fillList(answer, &Quorix::inviteFbFriends, FriendRecords::readInviteFriend, nullptr);
-    }
-    logAnswer("setFBAllFriendData", answer, json.size(), Quorix::inviteFbFriends.size());
+    replaceList("setFBAllFriendData", json, &Quorix::inviteFbFriends,
+                FriendRecords::readInviteFriend, "the response code compare:", nullptr);
     post("FBALLFRIENDS_DATA_JSON");
 }
 
+// Each Google+ answer is the whole list: replacing it keeps the list from growing without bound.
 void HostCallbacks::setGPlusInAppFriendData(const std::string& json) {
     Quorix::inAppGpFriendsJson = json;
-    // Each answer is the whole list: replacing it keeps the list from growing without bound.
-    Quorix::inAppGpFriends.clear();
-    Envelope answer(json);
-    if (answer.success) {
-        fillList(
-            answer, &Quorix::inAppGpFriends,
-            [](const rapidjson::Value& e, friendInAppPerson* p) {
-                return FriendRecords::readInAppFriend(e, {"nickName", true}, p);
-            },
-            "the for code :");
-    }
-    logAnswer("setGPlusInAppFriendData", answer, json.size(), Quorix::inAppGpFriends.size());
+    replaceList("setGPlusInAppFriendData", json, &Quorix::inAppGpFriends,
+                inAppFriend({"nickName", true}), nullptr, "the for code :");
     Quorix::Log("Quorix", "setGpInAppfriendsData : ");
     Quorix::Log("Quorix", "FriendCount : " + std::to_string(Quorix::inAppGpFriends.size()));
     post("GPINAPPFRIENDS_DATA_JSON");
@@ -179,30 +173,16 @@ void HostCallbacks::setGPlusInAppFriendData(const std::string& json) {
 
 void HostCallbacks::setGPlusAllFriendData(const std::string& json) {
     Quorix::allGpFriendsJson = json;
-    Quorix::allGpFriends.clear();
-    Envelope answer(json);
-    if (answer.success) {
-        Quorix::Log("the response code compare:", "SUCCESS");
-        fillList(
-            answer, &Quorix::allGpFriends,
-            [](const rapidjson::Value& e, friendInAppPerson* p) {
-                return FriendRecords::readInAppFriend(e, {"nickName", false}, p);
-            },
-            nullptr);
-    }
-    logAnswer("setGPlusAllFriendData", answer, json.size(), Quorix::allGpFriends.size());
+    replaceList("setGPlusAllFriendData", json, &Quorix::allGpFriends,
+                inAppFriend({"nickName", false}), "the response code compare:", nullptr);
     Quorix::Log("Quorix", "setGPlusAllFriendData : ");
     Quorix::Log("Quorix", "FriendCount : " + std::to_string(Quorix::allGpFriends.size()));
     post("GPALLFRIENDS_DATA_JSON");
 }
 
 void HostCallbacks::setFbRequestData(const std::string& json) {
-    Quorix::m_fbGiftUser.clear();
-    Envelope answer(json);
-    if (answer.success) {
-        fillList(answer, &Quorix::m_fbGiftUser, FriendRecords::readGift, nullptr);
-    }
-    logAnswer("setFbRequestData", answer, json.size(), Quorix::m_fbGiftUser.size());
+    replaceList("setFbRequestData", json, &Quorix::m_fbGiftUser, FriendRecords::readGift, nullptr,
+                nullptr);
     post("FB_REQUEST_DATA_GOT");
 }
 

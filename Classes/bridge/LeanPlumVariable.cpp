@@ -225,19 +225,27 @@ bool LeanPlumVariable::isWebLink(const std::string& url) {
 
 // --- day clock
 
-int LeanPlumVariable::getDayOfYear() {
+namespace {
+
+// The day of the year (from 1) of a local date.
+int dayOfYear(const std::tm& date) {
     static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    std::tm now = engine::Clock::localTime();
-    int year = now.tm_year + 1900;
+    int year = date.tm_year + 1900;
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     int day = 0;
-    for (int month = 0; month < now.tm_mon && month < 12; ++month) {
+    for (int month = 0; month < date.tm_mon && month < 12; ++month) {
         day += kMonthDays[month];
         if (month == 1 && leap) {
             day += 1;
         }
     }
-    return day + now.tm_mday;
+    return day + date.tm_mday;
+}
+
+}  // namespace
+
+int LeanPlumVariable::getDayOfYear() {
+    return dayOfYear(engine::Clock::localTime());
 }
 
 namespace {
@@ -261,8 +269,10 @@ long long dayNumber(long long year, long long dayOfYear) {
 
 bool LeanPlumVariable::isSuccessiveDays() {
     engine::UserDefault& settings = engine::UserDefault::getInstance();
-    const int year = engine::Clock::localTime().tm_year + 1900;
-    const int today = getDayOfYear();
+    // One reading of the clock: a year and a day taken apart could straddle midnight of 1 January.
+    const std::tm now = engine::Clock::localTime();
+    const int year = now.tm_year + 1900;
+    const int today = dayOfYear(now);
     const int last = settings.getIntegerForKey("day", today - 1);
     // Settings written before the year was kept: a stored day after today is last year's.
     const int lastYear = settings.hasKey("dayYear") ? settings.getIntegerForKey("dayYear", year)

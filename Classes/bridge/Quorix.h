@@ -45,8 +45,9 @@ class Quorix {
     static std::string inAppGpFriendsJson;
     static std::string allGpFriendsJson;
     static std::string pickerTokkoFriendsJson;
-    // Display prices by store product id, from the last price answer; a product without a
-    // usable price has no entry (readers show "Buy").
+    // Display prices by store product id: each price answer sets the prices it carries as text
+    // and keeps the others; a product that never had a usable price has no entry (readers show
+    // "Buy").
     static std::map<std::string, std::string> skuPriceMap;
 
     // --- logins

@@ -43,11 +43,9 @@ std::string StoreProducts::unlockProductFor(Inventory::Items item) {
 
 const std::vector<std::string>& StoreProducts::priceListIds() {
     static const std::vector<std::string> ids = [] {
+        // "00" then the number: three digits up to 9, four from 10 on.
         std::vector<std::string> out;
-        for (int n = 1; n <= 9; ++n) {
-            out.push_back("SKU_VNT_00" + std::to_string(n));
-        }
-        for (int n = 10; n <= 68; ++n) {
+        for (int n = 1; n <= 68; ++n) {
             out.push_back("SKU_VNT_00" + std::to_string(n));
         }
         return out;

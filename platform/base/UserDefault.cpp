@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
 #include <memory>
 
 #include "base/FileUtils.h"
@@ -129,8 +130,15 @@ bool UserDefault::flush() {
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     for (const auto& entry : values_) {
-        writer.Key(entry.first.c_str(), static_cast<rapidjson::SizeType>(entry.first.size()));
         const Value& v = entry.second;
+        if (v.kind == Kind::Float && !std::isfinite(v.f)) {
+            // JSON has no form for it: written as it is, it would make the whole file
+            // unreadable. Left out, the key reads as its default after a restart.
+            log("UserDefault::flush: \"%s\" is not a finite number; not saved",
+                entry.first.c_str());
+            continue;
+        }
+        writer.Key(entry.first.c_str(), static_cast<rapidjson::SizeType>(entry.first.size()));
         switch (v.kind) {
             case Kind::Bool:
                 writer.Bool(v.b);

@@ -158,4 +158,10 @@ bool readString(JNIEnv* env, jstring value, std::string* out) {
     return true;
 }
 
+std::string textOf(JNIEnv* env, jstring value) {
+    std::string text;
+    readString(env, value, &text);
+    return text;
+}
+
 }  // namespace jni

@@ -33,4 +33,8 @@ jstring newString(JNIEnv* env, const std::string& text);
 // the string is null or could not be read; *out is then untouched.
 bool readString(JNIEnv* env, jstring value, std::string* out);
 
+// The Java string as UTF-8; "" for a null string or one that could not be read (any exception
+// cleared and logged). What the native callbacks make of their text arguments.
+std::string textOf(JNIEnv* env, jstring value);
+
 }  // namespace jni

@@ -18,6 +18,8 @@
 
 namespace {
 
+using Strings = std::vector<std::string>;
+
 // Three wall levels, three weapons and three power-ups; "SKU_VNT_0031" buys the next level of
 // both WEAPON1 and DOG.
 const char* const kConfig = R"({
@@ -63,24 +65,30 @@ TEST_F(PurchasesTest, EveryProductCreditsWhatWasSoldAndSavesAtOnce) {
         const char* rowItem;
         const char* rowAmount;
         int lives;  // addLifes argument, 0 for no call
+        Strings hostCalls;
     };
     using I = Inventory;
+    // The host calls of each credit, in order: an unlock that carries a Google Play Games
+    // achievement asks for the Google login first (signed out here, so nothing more).
+    const Strings row = {"logCounter"};
+    const Strings addLifesThenRow = {"addLifes", "logCounter"};
+    const Strings achievement = {"isLoggedInGoogle", "logCounter"};
     const Case cases[] = {
-        {"SKU_VNT_001", 8100, I::NO_ITEM, I::NO_ITEM, "COINS", "8000", 0},
-        {"SKU_VNT_002", 45100, I::NO_ITEM, I::NO_ITEM, "COINS", "45000", 0},
-        {"SKU_VNT_003", 100100, I::NO_ITEM, I::NO_ITEM, "COINS", "100000", 0},
-        {"SKU_VNT_004", 100, I::NO_ITEM, I::NO_ITEM, "", "", 5},
-        {"SKU_VNT_005", 100, I::KULFI, I::NO_ITEM, "", "", 0},
-        {"SKU_VNT_006", 100, I::CRACKER, I::NO_ITEM, "", "", 0},
-        {"SKU_VNT_007", 100, I::SCREAM, I::NO_ITEM, "", "", 0},
-        {"SKU_VNT_008", 100, I::WEAPON1, I::NO_ITEM, "", "", 0},
-        {"SKU_VNT_009", 100, I::WEAPON2, I::NO_ITEM, "", "", 0},
-        {"SKU_VNT_0015", 100, I::POWERUP6, I::NO_ITEM, "", "", 0},
-        {"SKU_VNT_0020", 100, I::NO_ITEM, I::WALL, "", "", 0},
-        {"SKU_VNT_0030", 100, I::NO_ITEM, I::WEAPON0, "", "", 0},
-        {"SKU_VNT_0040", 100, I::NO_ITEM, I::CHAPPAL_OF_DEATH, "", "", 0},
+        {"SKU_VNT_001", 8100, I::NO_ITEM, I::NO_ITEM, "COINS", "8000", 0, row},
+        {"SKU_VNT_002", 45100, I::NO_ITEM, I::NO_ITEM, "COINS", "45000", 0, row},
+        {"SKU_VNT_003", 100100, I::NO_ITEM, I::NO_ITEM, "COINS", "100000", 0, row},
+        {"SKU_VNT_004", 100, I::NO_ITEM, I::NO_ITEM, "", "", 5, addLifesThenRow},
+        {"SKU_VNT_005", 100, I::KULFI, I::NO_ITEM, "", "", 0, achievement},
+        {"SKU_VNT_006", 100, I::CRACKER, I::NO_ITEM, "", "", 0, achievement},
+        {"SKU_VNT_007", 100, I::SCREAM, I::NO_ITEM, "", "", 0, achievement},
+        {"SKU_VNT_008", 100, I::WEAPON1, I::NO_ITEM, "", "", 0, achievement},
+        {"SKU_VNT_009", 100, I::WEAPON2, I::NO_ITEM, "", "", 0, achievement},
+        {"SKU_VNT_0015", 100, I::POWERUP6, I::NO_ITEM, "", "", 0, row},
+        {"SKU_VNT_0020", 100, I::NO_ITEM, I::WALL, "", "", 0, row},
+        {"SKU_VNT_0030", 100, I::NO_ITEM, I::WEAPON0, "", "", 0, row},
+        {"SKU_VNT_0040", 100, I::NO_ITEM, I::CHAPPAL_OF_DEATH, "", "", 0, row},
         // One payment, one credit: the weapon comes first, the power-up is left alone.
-        {"SKU_VNT_0031", 100, I::NO_ITEM, I::WEAPON1, "", "", 0},
+        {"SKU_VNT_0031", 100, I::NO_ITEM, I::WEAPON1, "", "", 0, row},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -111,6 +119,11 @@ TEST_F(PurchasesTest, EveryProductCreditsWhatWasSoldAndSavesAtOnce) {
                   (std::vector<std::string>{"currency_source", "qev-9", c.id, "finished", c.rowItem,
                                             c.rowAmount, "", "", "", ""}));
         EXPECT_EQ(zozi_test::readFile(Inventory::filePath()), Inventory::toBytes());
+        Strings made;
+        for (const auto& call : host_.calls()) {
+            made.push_back(call.method);
+        }
+        EXPECT_EQ(made, c.hostCalls);
     }
 }
 

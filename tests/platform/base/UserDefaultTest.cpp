@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "support/TestEnvironment.h"
 
 using engine::UserDefault;
@@ -40,4 +43,22 @@ TEST_F(UserDefaultTest, UnreadableFileStartsEmpty) {
     zozi_test::LogCapture logs;
     EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("UnlockedStage", 0), 0);
     EXPECT_TRUE(logs.contains("UserDefault: ignoring unreadable"));
+}
+
+// A float that is not a number (a ratio of two zeros, say) has no JSON form; written as it is it
+// would make the whole file unreadable and lose every other setting on the next start.
+TEST_F(UserDefaultTest, AFloatWithoutJsonFormDoesNotCostTheOtherSettings) {
+    UserDefault& store = UserDefault::getInstance();
+    store.setIntegerForKey("UnlockedStage", 12);
+    store.setFloatForKey("ratio", std::nanf(""));
+    store.setFloatForKey("speed", std::numeric_limits<float>::infinity());
+    store.setStringForKey("qevid", "p-17");
+    ASSERT_TRUE(store.flush());
+
+    UserDefault::purgeSharedUserDefault();
+    UserDefault& again = UserDefault::getInstance();
+    EXPECT_EQ(again.getIntegerForKey("UnlockedStage", 0), 12);
+    EXPECT_EQ(again.getStringForKey("qevid"), "p-17");
+    EXPECT_EQ(again.getFloatForKey("ratio", 0.5f), 0.5f);
+    EXPECT_EQ(again.getFloatForKey("speed", 0.5f), 0.5f);
 }
