@@ -1,5 +1,7 @@
 #include "dailybonus/DailyBonusSystem.h"
 
+#include <limits>
+
 #include "base/Clock.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -201,7 +203,11 @@ void DailyBonusSystem::notifyValueUpdate(Counters counter, uint32_t amount) {
 }
 
 void DailyBonusSystem::stop() {
-    stopCount = static_cast<int16_t>(static_cast<uint16_t>(stopCount) + 1u);
+    // The count only has to stay above 0 once it is; wrapping to a negative value would turn the
+    // daily bonus off again at the next start.
+    if (stopCount < std::numeric_limits<int16_t>::max()) {
+        stopCount = static_cast<int16_t>(stopCount + 1);
+    }
     if (enabled) {
         double elapsed = std::difftime(engine::Clock::now(), startTime);
         // A clock set back gives a negative stretch; it adds nothing.
@@ -263,6 +269,13 @@ bool DailyBonusSystem::fromBytes(const std::string& bytes) {
     if (index < 0 || index >= kCycleDays) {
         engine::log("DailyBonusSystem: stored day %d is outside the cycle; back to day 0", index);
         index = 0;
+    }
+    // No calendar gives such a day: every later day would read as a clock set back, and the
+    // cycle would never move on again.
+    if (day > kMaxDayOfYear) {
+        engine::log("DailyBonusSystem: stored day of the year %u does not exist; taken as never",
+                    day);
+        day = 0;
     }
     dayOfYear = day;
     presentDay = index;
