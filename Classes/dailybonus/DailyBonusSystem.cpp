@@ -148,7 +148,7 @@ void DailyBonusSystem::sendFailedRow(const char* reason) const {
                        "");
 }
 
-void DailyBonusSystem::init() {
+void DailyBonusSystem::enableAndOfferOncePerRun() {
     if (stopCount > 0) {
         enabled = true;
     }
@@ -156,6 +156,10 @@ void DailyBonusSystem::init() {
         showTaskPopup = true;
         LeanPlumVariable::m_isFirstSession = false;
     }
+}
+
+void DailyBonusSystem::init() {
+    enableAndOfferOncePerRun();
     if (!enabled) {
         return;
     }
@@ -299,13 +303,7 @@ void DailyBonusSystem::save() {
 }
 
 bool DailyBonusSystem::isDailyBonusReady() {
-    if (stopCount > 0) {
-        enabled = true;
-    }
-    if (LeanPlumVariable::m_isFirstSession) {
-        showTaskPopup = true;
-        LeanPlumVariable::m_isFirstSession = false;
-    }
+    enableAndOfferOncePerRun();
     return enabled;
 }
 

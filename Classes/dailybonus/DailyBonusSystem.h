@@ -101,6 +101,8 @@ class DailyBonusSystem : public engine::Ref {
   private:
     DailyBonusSystem();
     void beginDay(int16_t day);
+    // Enabled once stopped in any run; the task popup is offered once per run.
+    void enableAndOfferOncePerRun();
     void sendFailedRow(const char* reason) const;
     static DailyBonusSystem* DailyBonusSystemHandle;
 };
