@@ -157,6 +157,24 @@ TEST_F(DailyBonusSystemTest, StoredCountsAndDaysThatWouldStallTheCycle) {
     EXPECT_EQ(db->progress, 0u);
 }
 
+TEST_F(DailyBonusSystemTest, AFailedSaveKeepsTheOldFile) {
+    std::string stored = stateFile(69, 2, 1, 1, 30, 5, 0, "Zub1", 4);
+    writeFile(inWritable("something.dat"), stored);
+    loadWith(5);
+    kill(1);
+    for (auto fault :
+         {engine::FileUtils::WriteFault::ShortWrite, engine::FileUtils::WriteFault::Rename}) {
+        engine::FileUtils::setWriteFaultForTesting(fault);
+        LogCapture log;
+        db->save();
+        EXPECT_TRUE(log.contains("Could not save the Quest Tracking File."));
+        EXPECT_EQ(readFile(inWritable("something.dat")), stored);
+    }
+    engine::FileUtils::setWriteFaultForTesting(engine::FileUtils::WriteFault::None);
+    db->save();
+    EXPECT_EQ(readFile(inWritable("something.dat")), stateFile(69, 2, 2, 1, 30, 5, 0, "Zub1", 4));
+}
+
 TEST_F(DailyBonusSystemTest, ShortListsAndSavesBeforeALoadChangeNothing) {
     std::string stored = stateFile(50, 2, 9, 1, 30, 5, 0, "Zub1", 4);
     writeFile(inWritable("something.dat"), stored);
