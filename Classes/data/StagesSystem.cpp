@@ -16,6 +16,23 @@ namespace {
 
 using rapidjson::Value;
 
+// A member name whose length is known when the game is built, so that a lookup measures nothing.
+struct Key {
+    template <size_t N>
+    Key(const char (&text)[N]) : name(text), length(static_cast<rapidjson::SizeType>(N - 1)) {}
+    const char* name;
+    rapidjson::SizeType length;
+};
+
+// The first member of that name, or null when the value is not an object or has none.
+const Value* find(const Value& object, Key key) {
+    if (!object.IsObject()) {
+        return nullptr;
+    }
+    auto it = object.FindMember(Value(rapidjson::StringRef(key.name, key.length)));
+    return it != object.MemberEnd() ? &it->value : nullptr;
+}
+
 // Walks one document and fills the records, stopping at the first fault.
 class LevelReader {
   public:
@@ -33,7 +50,7 @@ class LevelReader {
         }
         const Value* stages = array(document, "Stages");
         const Value* areas = array(document, "Areas");
-        const Value* endless = engine::json::member(document, "End_Less_Params");
+        const Value* endless = find(document, "End_Less_Params");
         if (stages == nullptr || areas == nullptr) {
             return false;
         }
@@ -89,50 +106,50 @@ class LevelReader {
         return false;
     }
 
-    const Value* array(const Value& object, const char* key) {
-        const Value* v = engine::json::member(object, key);
+    const Value* array(const Value& object, Key key) {
+        const Value* v = find(object, key);
         if (v == nullptr || !v->IsArray()) {
-            fail(std::string("\"") + key + "\" must be an array");
+            fail(std::string("\"") + key.name + "\" must be an array");
             return nullptr;
         }
         return v;
     }
 
-    bool string(const Value& object, const char* key, std::string* out) {
-        const Value* v = engine::json::member(object, key);
+    bool string(const Value& object, Key key, std::string* out) {
+        const Value* v = find(object, key);
         if (v == nullptr || !v->IsString()) {
-            return fail(std::string("\"") + key + "\" must be a string");
+            return fail(std::string("\"") + key.name + "\" must be a string");
         }
         out->assign(v->GetString(), v->GetStringLength());
         return true;
     }
 
-    bool optionalString(const Value& object, const char* key, std::string* out) {
-        return engine::json::member(object, key) == nullptr || string(object, key, out);
+    bool optionalString(const Value& object, Key key, std::string* out) {
+        return find(object, key) == nullptr || string(object, key, out);
     }
 
-    bool int16(const Value& object, const char* key, int16_t* out) {
-        const Value* v = engine::json::member(object, key);
+    bool int16(const Value& object, Key key, int16_t* out) {
+        const Value* v = find(object, key);
         if (v == nullptr || !v->IsInt() || v->GetInt() < std::numeric_limits<int16_t>::min() ||
             v->GetInt() > std::numeric_limits<int16_t>::max()) {
-            return fail(std::string("\"") + key + "\" must be an integer of 16 bits");
+            return fail(std::string("\"") + key.name + "\" must be an integer of 16 bits");
         }
         *out = static_cast<int16_t>(v->GetInt());
         return true;
     }
 
-    bool number(const Value& object, const char* key, float* out) {
-        const Value* v = engine::json::member(object, key);
-        if (v == nullptr || !v->IsNumber() || !std::isfinite(v->GetDouble()) ||
-            std::fabs(v->GetDouble()) > 1e30) {
-            return fail(std::string("\"") + key + "\" must be a number");
+    bool number(const Value& object, Key key, float* out) {
+        const Value* v = find(object, key);
+        double d = v != nullptr && v->IsNumber() ? v->GetDouble() : NAN;
+        if (!std::isfinite(d) || std::fabs(d) > 1e30) {
+            return fail(std::string("\"") + key.name + "\" must be a number");
         }
-        *out = static_cast<float>(v->GetDouble());
+        *out = static_cast<float>(d);
         return true;
     }
 
     bool readRewards(const Value& object, std::map<std::string, int>* out) {
-        const Value* rewards = engine::json::member(object, "rewards");
+        const Value* rewards = find(object, "rewards");
         if (rewards == nullptr) {
             return true;
         }
@@ -141,7 +158,7 @@ class LevelReader {
         }
         for (const Value& reward : rewards->GetArray()) {
             std::string name;
-            const Value* count = engine::json::member(reward, "count");
+            const Value* count = find(reward, "count");
             if (!string(reward, "reward", &name)) {
                 return false;
             }
@@ -213,7 +230,7 @@ class LevelReader {
             !string(object, "Bg", &area->bg) || !string(object, "MonsterPng", &area->monsterPng)) {
             return false;
         }
-        const Value* dialogList = engine::json::member(object, "Dialogs");
+        const Value* dialogList = find(object, "Dialogs");
         if (dialogList != nullptr) {
             if (!dialogList->IsArray()) {
                 return fail("\"Dialogs\" must be an array");
@@ -240,7 +257,7 @@ class LevelReader {
             }
         }
         std::string iconBg;
-        if (engine::json::member(object, "iconBg") != nullptr) {
+        if (find(object, "iconBg") != nullptr) {
             if (!string(object, "iconBg", &iconBg)) {
                 return false;
             }
@@ -272,7 +289,7 @@ class LevelReader {
 };
 
 const Value* creatureTable(const Value& config) {
-    const Value* globbos = engine::json::member(config, "globbos");
+    const Value* globbos = find(config, "globbos");
     return globbos != nullptr && globbos->IsObject() ? globbos : nullptr;
 }
 
@@ -303,9 +320,12 @@ bool StagesSystem::readLevelData(const rapidjson::Value& document, const rapidjs
 
 bool StagesSystem::readLevelDataFromText(const std::string& text, const rapidjson::Value* globbos,
                                          LevelData* out, std::string* why) {
+    // Parsed in place from a copy: the records copy every string they keep, and the document
+    // does not outlive this call.
+    std::string buffer = text;
     rapidjson::Document document;
     std::string error;
-    if (!engine::json::parse(document, text, &error)) {
+    if (!engine::json::parseInPlace(document, &buffer, &error)) {
         if (why != nullptr) {
             *why = "it does not parse: " + error;
         }
