@@ -1,6 +1,7 @@
 #include "data/StagesSystem.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -16,21 +17,20 @@ namespace {
 
 using rapidjson::Value;
 
-// A member name whose length is known when the game is built, so that a lookup measures nothing.
-struct Key {
-    template <size_t N>
-    Key(const char (&text)[N]) : name(text), length(static_cast<rapidjson::SizeType>(N - 1)) {}
-    const char* name;
-    rapidjson::SizeType length;
-};
-
-// The first member of that name, or null when the value is not an object or has none.
-const Value* find(const Value& object, Key key) {
+// The first member of that name, or null when the value is not an object or has none. The
+// name is a literal, so its length is known and the comparison of each candidate is inlined.
+template <size_t N>
+const Value* find(const Value& object, const char (&key)[N]) {
     if (!object.IsObject()) {
         return nullptr;
     }
-    auto it = object.FindMember(Value(rapidjson::StringRef(key.name, key.length)));
-    return it != object.MemberEnd() ? &it->value : nullptr;
+    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
+        if (m->name.GetStringLength() == N - 1 &&
+            std::memcmp(m->name.GetString(), key, N - 1) == 0) {
+            return &m->value;
+        }
+    }
+    return nullptr;
 }
 
 // Walks one document and fills the records, stopping at the first fault.
@@ -106,43 +106,48 @@ class LevelReader {
         return false;
     }
 
-    const Value* array(const Value& object, Key key) {
+    template <size_t N>
+    const Value* array(const Value& object, const char (&key)[N]) {
         const Value* v = find(object, key);
         if (v == nullptr || !v->IsArray()) {
-            fail(std::string("\"") + key.name + "\" must be an array");
+            fail(std::string("\"") + key + "\" must be an array");
             return nullptr;
         }
         return v;
     }
 
-    bool string(const Value& object, Key key, std::string* out) {
+    template <size_t N>
+    bool string(const Value& object, const char (&key)[N], std::string* out) {
         const Value* v = find(object, key);
         if (v == nullptr || !v->IsString()) {
-            return fail(std::string("\"") + key.name + "\" must be a string");
+            return fail(std::string("\"") + key + "\" must be a string");
         }
         out->assign(v->GetString(), v->GetStringLength());
         return true;
     }
 
-    bool optionalString(const Value& object, Key key, std::string* out) {
+    template <size_t N>
+    bool optionalString(const Value& object, const char (&key)[N], std::string* out) {
         return find(object, key) == nullptr || string(object, key, out);
     }
 
-    bool int16(const Value& object, Key key, int16_t* out) {
+    template <size_t N>
+    bool int16(const Value& object, const char (&key)[N], int16_t* out) {
         const Value* v = find(object, key);
         if (v == nullptr || !v->IsInt() || v->GetInt() < std::numeric_limits<int16_t>::min() ||
             v->GetInt() > std::numeric_limits<int16_t>::max()) {
-            return fail(std::string("\"") + key.name + "\" must be an integer of 16 bits");
+            return fail(std::string("\"") + key + "\" must be an integer of 16 bits");
         }
         *out = static_cast<int16_t>(v->GetInt());
         return true;
     }
 
-    bool number(const Value& object, Key key, float* out) {
+    template <size_t N>
+    bool number(const Value& object, const char (&key)[N], float* out) {
         const Value* v = find(object, key);
         double d = v != nullptr && v->IsNumber() ? v->GetDouble() : NAN;
         if (!std::isfinite(d) || std::fabs(d) > 1e30) {
-            return fail(std::string("\"") + key.name + "\" must be a number");
+            return fail(std::string("\"") + key + "\" must be a number");
         }
         *out = static_cast<float>(d);
         return true;
