@@ -29,8 +29,9 @@ const char* const AnimTransition::kHints[AnimTransition::kHintCount] = {
     "Some Monsters can destroy your wall from far away. So take them out!",
     "When you are defeated in a particular stage, you lose a Roze Ror.",
     "Try combining your powerups. Use different strategies in different areas.",
-    "Add Marbles by clicking the + (plus) sign while playing to use powerups instantly. This "
-    "consumes coins.  ",
+    // One hint over two lines.
+    ("Add Marbles by clicking the + (plus) sign while playing to use powerups instantly. This "
+     "consumes coins.  "),
     "Use Zozi's Marbles to deploy powerups!",
     "Rescue kids before they turn into Monsters!",
     "Boss Monsters stay at the end of an Area. Be careful!",
