@@ -11,19 +11,18 @@
 namespace {
 
 // The counters an achievement can watch: all but 0, 1, 2, 9, 10, 27 and 57.
-bool achievementCounter(const std::string& name, Counters* out) {
-    for (int c = 3; c < kCounterSlots; ++c) {
-        Counters counter = static_cast<Counters>(c);
-        if (c == POWERUP_SLOT1_USED || c == POWERUP_SLOT2_USED) {
-            continue;
+const std::vector<Counters>& achievementCounters() {
+    static const std::vector<Counters> kCounters = [] {
+        std::vector<Counters> list;
+        for (int c = GLOBBO_KILLED; c < kCounterSlots; ++c) {
+            if (c != POWERUP_SLOT1_USED && c != POWERUP_SLOT2_USED &&
+                counterName(static_cast<Counters>(c))[0] != '\0') {
+                list.push_back(static_cast<Counters>(c));
+            }
         }
-        const char* known = counterName(counter);
-        if (known[0] != '\0' && name == known) {
-            *out = counter;
-            return true;
-        }
-    }
-    return false;
+        return list;
+    }();
+    return kCounters;
 }
 
 }  // namespace
@@ -57,28 +56,18 @@ void GameAchivements::loadFromList(const engine::ValueVector& list) {
             continue;
         }
         Task task;
-        task.googleID = TaskReader::text(entry, "googleID");
-        task.tokkoCoupon = TaskReader::text(entry, "tokkoCoupon");
-        std::string name = TaskReader::text(entry, "task");
-        Counters counter = NO_COUNTER;
-        if (!achievementCounter(name, &counter)) {
+        if (!TaskReader::readListTask(entry, achievementCounters(), &task)) {
             engine::log("GameAchivements: entry %zu watches no known counter (\"%s\"); skipped", i,
-                        name.c_str());
+                        TaskReader::text(entry, "task").c_str());
             continue;
         }
-        task.id = static_cast<uint16_t>(TaskReader::toInt(TaskReader::text(entry, "id")));
-        task.img = TaskReader::text(entry, "img");
-        task.title = TaskReader::text(entry, "title");
-        task.info = TaskReader::text(entry, "info");
-        task.task = counter;
-        task.timeLimit = TaskReader::toInt(TaskReader::text(entry, "timeLimit"));
-        task.isCumulative = TaskReader::toBool(TaskReader::text(entry, "isCumulative"));
-        task.quantity = TaskReader::toUnsigned(TaskReader::text(entry, "quantity"));
-        std::string reward = TaskReader::text(entry, "rewardtype");
-        if (reward == "COINS" || reward == "PREMIUM_COINS") {
-            task.reward = TaskReader::toUnsigned(TaskReader::text(entry, "reward"));
-            task.rewardtype = reward == "COINS" ? Inventory::COINS : Inventory::PREMIUM_COINS;
+        // Achievements only name coin rewards (which the game does not pay).
+        if (task.rewardtype != Inventory::COINS && task.rewardtype != Inventory::PREMIUM_COINS) {
+            task.rewardtype = Inventory::NO_ITEM;
+            task.reward = 0;
         }
+        task.googleID = TaskReader::text(entry, "googleID");
+        task.tokkoCoupon = TaskReader::text(entry, "tokkoCoupon");
         if (!Inventory::isAchivementUnlocked(task.id)) {
             m_PendingAchievements[task.task].push_back(task);
         }

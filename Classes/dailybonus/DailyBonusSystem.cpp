@@ -1,5 +1,7 @@
 #include "dailybonus/DailyBonusSystem.h"
 
+#include <limits>
+
 #include "base/Clock.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -146,7 +148,7 @@ void DailyBonusSystem::sendFailedRow(const char* reason) const {
                        "");
 }
 
-void DailyBonusSystem::init() {
+void DailyBonusSystem::enableAndOfferOncePerRun() {
     if (stopCount > 0) {
         enabled = true;
     }
@@ -154,6 +156,10 @@ void DailyBonusSystem::init() {
         showTaskPopup = true;
         LeanPlumVariable::m_isFirstSession = false;
     }
+}
+
+void DailyBonusSystem::init() {
+    enableAndOfferOncePerRun();
     if (!enabled) {
         return;
     }
@@ -201,7 +207,11 @@ void DailyBonusSystem::notifyValueUpdate(Counters counter, uint32_t amount) {
 }
 
 void DailyBonusSystem::stop() {
-    stopCount = static_cast<int16_t>(static_cast<uint16_t>(stopCount) + 1u);
+    // The count only has to stay above 0 once it is; wrapping to a negative value would turn the
+    // daily bonus off again at the next start.
+    if (stopCount < std::numeric_limits<int16_t>::max()) {
+        stopCount = static_cast<int16_t>(stopCount + 1);
+    }
     if (enabled) {
         double elapsed = std::difftime(engine::Clock::now(), startTime);
         // A clock set back gives a negative stretch; it adds nothing.
@@ -264,6 +274,13 @@ bool DailyBonusSystem::fromBytes(const std::string& bytes) {
         engine::log("DailyBonusSystem: stored day %d is outside the cycle; back to day 0", index);
         index = 0;
     }
+    // No calendar gives such a day: every later day would read as a clock set back, and the
+    // cycle would never move on again.
+    if (day > kMaxDayOfYear) {
+        engine::log("DailyBonusSystem: stored day of the year %u does not exist; taken as never",
+                    day);
+        day = 0;
+    }
     dayOfYear = day;
     presentDay = index;
     progress = count;
@@ -286,13 +303,7 @@ void DailyBonusSystem::save() {
 }
 
 bool DailyBonusSystem::isDailyBonusReady() {
-    if (stopCount > 0) {
-        enabled = true;
-    }
-    if (LeanPlumVariable::m_isFirstSession) {
-        showTaskPopup = true;
-        LeanPlumVariable::m_isFirstSession = false;
-    }
+    enableAndOfferOncePerRun();
     return enabled;
 }
 

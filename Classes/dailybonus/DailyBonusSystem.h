@@ -15,7 +15,8 @@
 //   17  2   padding, written as 0
 //   19  4   L, the name's length, at most 511
 //   23  L   mysteryGlobbo, without a terminating zero
-// A file of any other size, or with a longer name, is treated as missing.
+// A file of any other size, or with a longer name, is treated as missing. A stored day of the
+// cycle outside 0 to 4 reads as day 0, a stored day of the year above 366 as 0 (never).
 //
 // Day numbers carry no year. The day after the last day of a year (365, or 366 in a leap year)
 // is day 1, and counts as the next day. A day number below the stored one is either a later
@@ -34,6 +35,7 @@ class DailyBonusSystem : public engine::Ref {
   public:
     static constexpr int kCycleDays = 5;
     static constexpr size_t kMaxNameBytes = 511;
+    static constexpr uint32_t kMaxDayOfYear = 366;
 
     static DailyBonusSystem* sharedDailyBonusSystem();
 
@@ -99,6 +101,8 @@ class DailyBonusSystem : public engine::Ref {
   private:
     DailyBonusSystem();
     void beginDay(int16_t day);
+    // Enabled once stopped in any run; the task popup is offered once per run.
+    void enableAndOfferOncePerRun();
     void sendFailedRow(const char* reason) const;
     static DailyBonusSystem* DailyBonusSystemHandle;
 };

@@ -85,10 +85,10 @@ void GameConfig::initialize() {
         engine::log("-----%s---", text.c_str());
         LeanPlumVariable::fillGameData(config, text.c_str());
         std::string why;
-        if (!config.HasParseError() && !isUsableDocument(config, &why)) {
+        if (config.HasParseError()) {
+            config.SetNull();
+        } else if (!isUsableDocument(config, &why)) {
             engine::log("GameConfig: %s is not usable: %s", path.c_str(), why.c_str());
-        }
-        if (config.HasParseError() || !isUsableDocument(config)) {
             config.SetNull();
         }
         isConfigRead = true;

@@ -1,6 +1,7 @@
 #include "data/StagesSystem.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -15,6 +16,22 @@
 namespace {
 
 using rapidjson::Value;
+
+// The first member of that name, or null when the value is not an object or has none. The
+// name is a literal, so its length is known and the comparison of each candidate is inlined.
+template <size_t N>
+const Value* find(const Value& object, const char (&key)[N]) {
+    if (!object.IsObject()) {
+        return nullptr;
+    }
+    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
+        if (m->name.GetStringLength() == N - 1 &&
+            std::memcmp(m->name.GetString(), key, N - 1) == 0) {
+            return &m->value;
+        }
+    }
+    return nullptr;
+}
 
 // Walks one document and fills the records, stopping at the first fault.
 class LevelReader {
@@ -33,7 +50,7 @@ class LevelReader {
         }
         const Value* stages = array(document, "Stages");
         const Value* areas = array(document, "Areas");
-        const Value* endless = engine::json::member(document, "End_Less_Params");
+        const Value* endless = find(document, "End_Less_Params");
         if (stages == nullptr || areas == nullptr) {
             return false;
         }
@@ -89,8 +106,9 @@ class LevelReader {
         return false;
     }
 
-    const Value* array(const Value& object, const char* key) {
-        const Value* v = engine::json::member(object, key);
+    template <size_t N>
+    const Value* array(const Value& object, const char (&key)[N]) {
+        const Value* v = find(object, key);
         if (v == nullptr || !v->IsArray()) {
             fail(std::string("\"") + key + "\" must be an array");
             return nullptr;
@@ -98,8 +116,9 @@ class LevelReader {
         return v;
     }
 
-    bool string(const Value& object, const char* key, std::string* out) {
-        const Value* v = engine::json::member(object, key);
+    template <size_t N>
+    bool string(const Value& object, const char (&key)[N], std::string* out) {
+        const Value* v = find(object, key);
         if (v == nullptr || !v->IsString()) {
             return fail(std::string("\"") + key + "\" must be a string");
         }
@@ -107,12 +126,14 @@ class LevelReader {
         return true;
     }
 
-    bool optionalString(const Value& object, const char* key, std::string* out) {
-        return engine::json::member(object, key) == nullptr || string(object, key, out);
+    template <size_t N>
+    bool optionalString(const Value& object, const char (&key)[N], std::string* out) {
+        return find(object, key) == nullptr || string(object, key, out);
     }
 
-    bool int16(const Value& object, const char* key, int16_t* out) {
-        const Value* v = engine::json::member(object, key);
+    template <size_t N>
+    bool int16(const Value& object, const char (&key)[N], int16_t* out) {
+        const Value* v = find(object, key);
         if (v == nullptr || !v->IsInt() || v->GetInt() < std::numeric_limits<int16_t>::min() ||
             v->GetInt() > std::numeric_limits<int16_t>::max()) {
             return fail(std::string("\"") + key + "\" must be an integer of 16 bits");
@@ -121,18 +142,19 @@ class LevelReader {
         return true;
     }
 
-    bool number(const Value& object, const char* key, float* out) {
-        const Value* v = engine::json::member(object, key);
-        if (v == nullptr || !v->IsNumber() || !std::isfinite(v->GetDouble()) ||
-            std::fabs(v->GetDouble()) > 1e30) {
+    template <size_t N>
+    bool number(const Value& object, const char (&key)[N], float* out) {
+        const Value* v = find(object, key);
+        double d = v != nullptr && v->IsNumber() ? v->GetDouble() : NAN;
+        if (!std::isfinite(d) || std::fabs(d) > 1e30) {
             return fail(std::string("\"") + key + "\" must be a number");
         }
-        *out = static_cast<float>(v->GetDouble());
+        *out = static_cast<float>(d);
         return true;
     }
 
     bool readRewards(const Value& object, std::map<std::string, int>* out) {
-        const Value* rewards = engine::json::member(object, "rewards");
+        const Value* rewards = find(object, "rewards");
         if (rewards == nullptr) {
             return true;
         }
@@ -141,7 +163,7 @@ class LevelReader {
         }
         for (const Value& reward : rewards->GetArray()) {
             std::string name;
-            const Value* count = engine::json::member(reward, "count");
+            const Value* count = find(reward, "count");
             if (!string(reward, "reward", &name)) {
                 return false;
             }
@@ -213,7 +235,7 @@ class LevelReader {
             !string(object, "Bg", &area->bg) || !string(object, "MonsterPng", &area->monsterPng)) {
             return false;
         }
-        const Value* dialogList = engine::json::member(object, "Dialogs");
+        const Value* dialogList = find(object, "Dialogs");
         if (dialogList != nullptr) {
             if (!dialogList->IsArray()) {
                 return fail("\"Dialogs\" must be an array");
@@ -240,7 +262,7 @@ class LevelReader {
             }
         }
         std::string iconBg;
-        if (engine::json::member(object, "iconBg") != nullptr) {
+        if (find(object, "iconBg") != nullptr) {
             if (!string(object, "iconBg", &iconBg)) {
                 return false;
             }
@@ -272,7 +294,7 @@ class LevelReader {
 };
 
 const Value* creatureTable(const Value& config) {
-    const Value* globbos = engine::json::member(config, "globbos");
+    const Value* globbos = find(config, "globbos");
     return globbos != nullptr && globbos->IsObject() ? globbos : nullptr;
 }
 
@@ -303,9 +325,12 @@ bool StagesSystem::readLevelData(const rapidjson::Value& document, const rapidjs
 
 bool StagesSystem::readLevelDataFromText(const std::string& text, const rapidjson::Value* globbos,
                                          LevelData* out, std::string* why) {
+    // Parsed in place from a copy: the records copy every string they keep, and the document
+    // does not outlive this call.
+    std::string buffer = text;
     rapidjson::Document document;
     std::string error;
-    if (!engine::json::parse(document, text, &error)) {
+    if (!engine::json::parseInPlace(document, &buffer, &error)) {
         if (why != nullptr) {
             *why = "it does not parse: " + error;
         }

@@ -29,11 +29,11 @@ class TaskReader {
     // buffs, the six weapons); NO_ITEM for any other text.
     static Inventory::Items rewardFromName(const std::string& name);
 
-    // Fills a task from a quest or daily task dictionary. The "task" text selects a counter
-    // among `accepted`; only then are "id", "img", "title", "info", "timeLimit", "isCumulative"
-    // and "quantity" read. An accepted "rewardtype" reads "reward" too. What is not read keeps
-    // the defaults of a fresh Task, so an entry the reader does not accept watches no counter
-    // and pays nothing. Returns whether the "task" text was accepted.
+    // Fills a task from a task dictionary of any of the three lists. The "task" text selects a
+    // counter among `accepted`; only then are "id", "img", "title", "info", "timeLimit",
+    // "isCumulative" and "quantity" read. An accepted "rewardtype" reads "reward" too. What is
+    // not read keeps the defaults of a fresh Task, so an entry the reader does not accept
+    // watches no counter and pays nothing. Returns whether the "task" text was accepted.
     static bool readListTask(const engine::Value& dictionary, const std::vector<Counters>& accepted,
                              Task* out);
 };

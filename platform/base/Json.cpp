@@ -10,17 +10,22 @@
 namespace engine {
 namespace json {
 
-bool parse(rapidjson::Document& document, const std::string& text, std::string* error) {
-    if (text.size() > kMaxOutsideText) {
-        // Leave the document in an error state so callers that only test HasParseError() agree.
-        document.Parse("");
-        if (error != nullptr) {
-            *error = "text too large";
-        }
-        log("json::parse: text of %zu bytes refused (limit %zu)", text.size(), kMaxOutsideText);
+namespace {
+
+// Leaves the document in an error state, so callers that only test HasParseError() agree.
+bool refuseLarge(rapidjson::Document& document, size_t size, std::string* error) {
+    if (size <= kMaxOutsideText) {
         return false;
     }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    document.Parse("");
+    if (error != nullptr) {
+        *error = "text too large";
+    }
+    log("json::parse: text of %zu bytes refused (limit %zu)", size, kMaxOutsideText);
+    return true;
+}
+
+bool parsed(const rapidjson::Document& document, std::string* error) {
     if (document.HasParseError()) {
         if (error != nullptr) {
             *error = rapidjson::GetParseError_En(document.GetParseError());
@@ -28,6 +33,25 @@ bool parse(rapidjson::Document& document, const std::string& text, std::string* 
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool parse(rapidjson::Document& document, const std::string& text, std::string* error) {
+    if (refuseLarge(document, text.size(), error)) {
+        return false;
+    }
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    return parsed(document, error);
+}
+
+bool parseInPlace(rapidjson::Document& document, std::string* text, std::string* error) {
+    if (refuseLarge(document, text->size(), error)) {
+        return false;
+    }
+    // The text ends at its terminating zero, as a length-bound parse ends at a zero byte too.
+    document.ParseInsitu<rapidjson::kParseIterativeFlag>(&(*text)[0]);
+    return parsed(document, error);
 }
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {

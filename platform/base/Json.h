@@ -17,6 +17,9 @@ constexpr size_t kMaxOutsideText = 16u * 1024u * 1024u;
 // Parses the text into the document. Returns false when it is too large or does not parse; the
 // document then carries an error (HasParseError() is true) and *error (if given) says why.
 bool parse(rapidjson::Document& document, const std::string& text, std::string* error = nullptr);
+// The same, parsing in place: the document's strings point into *text, which the parse changes
+// and which must outlive the document. Cheaper than parse() since no string is copied.
+bool parseInPlace(rapidjson::Document& document, std::string* text, std::string* error = nullptr);
 
 // The member of an object, or nullptr when the value is not an object or lacks the member.
 const rapidjson::Value* member(const rapidjson::Value& object, const char* key);

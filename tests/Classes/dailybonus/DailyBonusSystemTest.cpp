@@ -131,6 +131,50 @@ TEST_F(DailyBonusSystemTest, StateFilesOutsideTheLayoutLoadAsAFreshCycle) {
     EXPECT_EQ(db->todaysMystreyGlobbo(), "Zub");
 }
 
+TEST_F(DailyBonusSystemTest, StoredCountsAndDaysThatWouldStallTheCycle) {
+    // A stop count at its 16-bit limit stays enabled across a save and a restart.
+    writeFile(inWritable("something.dat"), stateFile(69, 1, 0, 1, 0, 32767, 0, "Zub1", 4));
+    loadWith(5);
+    db->stop();
+    EXPECT_EQ(db->stopCount, 32767);
+    db->save();
+    db->reset();
+    loadWith(5);
+    EXPECT_TRUE(db->isDailyBonusReady());
+
+    // A day of the year no calendar gives reads as never: the next start begins a fresh cycle
+    // today instead of waiting for a day that never comes.
+    db->reset();
+    writeFile(inWritable("something.dat"), stateFile(1000, 3, 9, 1, 0, 1, 0, "Zub1", 4));
+    LogCapture log;
+    loadWith(5);
+    EXPECT_EQ(db->dayOfYear, 0u);
+    EXPECT_TRUE(log.contains("does not exist"));
+    ASSERT_TRUE(db->isDailyBonusReady());
+    db->start();
+    EXPECT_EQ(db->dayOfYear, 69u);
+    EXPECT_EQ(db->getPresentDay(), 0);
+    EXPECT_EQ(db->progress, 0u);
+}
+
+TEST_F(DailyBonusSystemTest, AFailedSaveKeepsTheOldFile) {
+    std::string stored = stateFile(69, 2, 1, 1, 30, 5, 0, "Zub1", 4);
+    writeFile(inWritable("something.dat"), stored);
+    loadWith(5);
+    kill(1);
+    for (auto fault :
+         {engine::FileUtils::WriteFault::ShortWrite, engine::FileUtils::WriteFault::Rename}) {
+        engine::FileUtils::setWriteFaultForTesting(fault);
+        LogCapture log;
+        db->save();
+        EXPECT_TRUE(log.contains("Could not save the Quest Tracking File."));
+        EXPECT_EQ(readFile(inWritable("something.dat")), stored);
+    }
+    engine::FileUtils::setWriteFaultForTesting(engine::FileUtils::WriteFault::None);
+    db->save();
+    EXPECT_EQ(readFile(inWritable("something.dat")), stateFile(69, 2, 2, 1, 30, 5, 0, "Zub1", 4));
+}
+
 TEST_F(DailyBonusSystemTest, ShortListsAndSavesBeforeALoadChangeNothing) {
     std::string stored = stateFile(50, 2, 9, 1, 30, 5, 0, "Zub1", 4);
     writeFile(inWritable("something.dat"), stored);

@@ -171,6 +171,26 @@ TEST_F(QuestSystemTest, SavingBeforeAListWasReadKeepsTheStoredFile) {
     EXPECT_EQ(log.count("no quest list has been read"), 2u);
 }
 
+TEST_F(QuestSystemTest, AFailedSaveKeepsTheOldFile) {
+    placeThreeQuests();
+    std::string stored = questFile(0, {5}, {6});
+    writeFile(inWritable("quest.dat"), stored);
+    qs->load();
+    qs->notifyValueUpdate(GLOBBO_KILLED, 2);  // long past its five minutes: restarts now
+    for (auto fault :
+         {engine::FileUtils::WriteFault::ShortWrite, engine::FileUtils::WriteFault::Rename}) {
+        engine::FileUtils::setWriteFaultForTesting(fault);
+        LogCapture log;
+        qs->save();
+        EXPECT_TRUE(log.contains("Could not save the Quest Tracking File."));
+        EXPECT_EQ(readFile(inWritable("quest.dat")), stored);
+    }
+    engine::FileUtils::setWriteFaultForTesting(engine::FileUtils::WriteFault::None);
+    qs->save();
+    EXPECT_EQ(readFile(inWritable("quest.dat")),
+              questFile(0, {static_cast<int32_t>(engine::Clock::now())}, {2}));
+}
+
 TEST_F(QuestSystemTest, CollectingPaysOnceAndSurvivesACrashBetweenTheSaves) {
     placeThreeQuests();
     useConfig(zozi_test::smallConfig(3));

@@ -32,16 +32,33 @@ TEST(JsonTest, TypedReadsFallBackOnMissingOrOtherKinds) {
 }
 
 TEST(JsonTest, DeepNestingAndOversizedTextFailWithoutCrashing) {
-    std::string deep(200000, '[');
-    rapidjson::Document d;
-    std::string error;
-    EXPECT_FALSE(json::parse(d, deep, &error));
-    EXPECT_TRUE(d.HasParseError());
-    EXPECT_FALSE(error.empty());
+    // The copying parse and the in-place one refuse the same texts.
+    auto inPlace = [](rapidjson::Document& d, std::string text, std::string* error) {
+        return json::parseInPlace(d, &text, error);
+    };
+    auto copying = [](rapidjson::Document& d, std::string text, std::string* error) {
+        return json::parse(d, text, error);
+    };
+    for (auto parse : {+copying, +inPlace}) {
+        std::string deep(200000, '[');
+        rapidjson::Document d;
+        std::string error;
+        EXPECT_FALSE(parse(d, deep, &error));
+        EXPECT_TRUE(d.HasParseError());
+        EXPECT_FALSE(error.empty());
 
-    std::string huge(json::kMaxOutsideText + 1, ' ');
-    EXPECT_FALSE(json::parse(d, huge, &error));
-    EXPECT_TRUE(d.HasParseError());
+        std::string huge(json::kMaxOutsideText + 1, ' ');
+        EXPECT_FALSE(parse(d, huge, &error));
+        EXPECT_TRUE(d.HasParseError());
+
+        EXPECT_FALSE(parse(d, std::string("{\"a\": \"x\0y\"}", 12), &error));
+        EXPECT_FALSE(parse(d, "", &error));
+    }
+    std::string text = "{\"name\": \"Zub\\u0031\", \"n\": 2}";
+    rapidjson::Document d;
+    ASSERT_TRUE(json::parseInPlace(d, &text));
+    EXPECT_EQ(json::getString(d, "name", ""), "Zub1");
+    EXPECT_EQ(json::getInt(d, "n", 0), 2);
 }
 
 TEST(JsonTest, QuoteEscapesWhatJsonRequires) {
