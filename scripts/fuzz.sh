@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (clang, AddressSanitizer and UndefinedBehaviorSanitizer) in
 # build-fuzz/, replays the kept regression inputs, then runs each harness for a short smoke.
-# FUZZ_SECONDS sets the length of each run (default 20).
+# FUZZ_SECONDS sets the length of each run (default 20), FUZZ_SEED its seed (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
+# A fixed seed makes a CI run repeatable; FUZZ_SEED=0 lets libFuzzer pick one.
+seed_value="${FUZZ_SEED:-1}"
 jobs="${JOBS:-$(nproc)}"
 if [ -z "${JAVA_HOME:-}" ] && [ -d /usr/lib/jvm/java-17-openjdk-amd64 ]; then
     export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
@@ -47,7 +49,7 @@ for h in "${harnesses[@]}"; do
         cp "$seed" "$corpus/"
     done
     echo "=== $h: ${seconds}s"
-    if ! "build-fuzz/fuzz/$h" "$corpus" -max_total_time="$seconds" -max_len=200000 \
+    if ! "build-fuzz/fuzz/$h" "$corpus" -max_total_time="$seconds" -seed="$seed_value" -max_len=200000 \
         -rss_limit_mb=2048 -artifact_prefix="build-fuzz/crashes/$h/" -print_final_stats=1 \
         >"build-fuzz/$h.log" 2>&1; then
         tail -60 "build-fuzz/$h.log" >&2
