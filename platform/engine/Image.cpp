@@ -132,10 +132,12 @@ void tiffUnmap(thandle_t, void*, toff_t) {}
 
 int tiffError(TIFF*, void* userData, const char* module, const char* format, va_list args) {
     TiffSource* source = static_cast<TiffSource*>(userData);
-    char text[sizeof(source->message)];
-    std::vsnprintf(text, sizeof(text), format, args);
-    std::snprintf(source->message, sizeof(source->message), "%s: %s",
-                  module != nullptr ? module : "libtiff", text);
+    int used = std::snprintf(source->message, sizeof(source->message),
+                             "%s: ", module != nullptr ? module : "libtiff");
+    if (used > 0 && static_cast<size_t>(used) < sizeof(source->message)) {
+        std::vsnprintf(source->message + used, sizeof(source->message) - static_cast<size_t>(used),
+                       format, args);
+    }
     return 1;
 }
 
