@@ -197,19 +197,16 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
     clear();
     switch (detectFormat(data, size)) {
         case Format::Png:
-            return initWithPngData(data, size);
+            break;
         case Format::Jpeg:
             return initWithJpegData(data, size);
         case Format::Tiff:
             return initWithTiffData(data, size);
         case Format::Unknown:
-            break;
+            log("Image: data of %zu bytes is not a known picture format", size);
+            return false;
     }
-    log("Image: data of %zu bytes is not a known picture format", size);
-    return false;
-}
 
-bool Image::initWithPngData(const unsigned char* data, size_t size) {
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;

@@ -47,7 +47,6 @@ class Image : public Ref {
   private:
     Image() = default;
     void clear();
-    bool initWithPngData(const unsigned char* data, size_t size);
     bool initWithJpegData(const unsigned char* data, size_t size);
     bool initWithTiffData(const unsigned char* data, size_t size);
 
