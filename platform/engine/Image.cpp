@@ -299,8 +299,9 @@ bool Image::initWithTiffData(const unsigned char* data, size_t size) {
         return false;
     }
     std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
+    // Stopping at the first bad strip: a picture with holes in it is a broken picture.
     int read =
-        TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
+        TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     if (read == 0) {
         log("Image: bad TIFF data: %s", source.message);

@@ -137,6 +137,9 @@ TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
     wideTiff[directory + 2 + 10] = '\x01';  // 65536 pixels wide
     std::string strayStrip = tiff;
     strayStrip[directory + 2 + 12 * 5 + 9] = '\x70';  // the strip starts far past the end
+    // The strip starts four bytes before the end, so most of its pixels are missing.
+    std::string shortStrip = tiff;
+    shortStrip[directory + 2 + 12 * 5 + 8] = static_cast<char>(tiff.size() - 4);
     std::string corrupt = good;
     corrupt[good.size() - 20] = static_cast<char>(corrupt[good.size() - 20] ^ 0x5a);
     struct Case {
@@ -156,6 +159,7 @@ TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
         {"tiff header only", std::string("II*\0\x08\0\0\0", 8), "bad TIFF header"},
         {"tiff directory past the end", std::string("MM\0*\0\0\x10\0", 8), "bad TIFF header"},
         {"tiff strip past the end", strayStrip, "bad TIFF data"},
+        {"tiff strip cut short", shortStrip, "bad TIFF data"},
         {"huge tiff", wideTiff, "TIFF of 65536x2 refused"},
     };
     for (const Case& c : cases) {
