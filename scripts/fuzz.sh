@@ -26,7 +26,7 @@ seeds() {
         SaveFilesFuzz) echo ;;
         SceneFilesFuzz) echo tests/fixtures/ccb/*.ccbi tests/fixtures/ccb/transition_fixture.sam \
             assets/ZoziAnimations/*.sam assets/ZoziAnimations/Buttons/*.sam \
-            tests/fixtures/engine/gray_2x2.png ;;
+            tests/fixtures/engine/gray_2x2.png tests/fixtures/engine/red_blue_3x2.tif ;;
         HostAnswersFuzz) echo fuzz/seeds/HostAnswersFuzz/* ;;
     esac
 }

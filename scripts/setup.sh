@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config git
-    rapidjson-dev libplist-dev libpng-dev libjpeg-dev libfreetype-dev
+    rapidjson-dev libplist-dev libpng-dev libjpeg-dev libtiff-dev libfreetype-dev libcurl4-openssl-dev
     openjdk-17-jdk-headless
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format

@@ -24,6 +24,12 @@ PICTURES = [
     ("ZoziAnimations/Transition/Curtain_Left.png", 320, 960, (200, 60, 110, 255)),
     ("ZoziAnimations/Transition/Curtain_Right.png", 320, 960, (180, 50, 100, 255)),
     ("ZoziAnimations/Transition/Logo.png", 200, 200, (255, 230, 120, 255)),
+    # A friend row of the friend picker (DialogBoxes/InviteNode.ccbi). The slot's background is
+    # near white because the picker tints it; the tap area is transparent.
+    ("DialogBoxes/InviteNode/Slot.png", 136, 64, (250, 250, 250, 255)),
+    ("DialogBoxes/InviteNode/PicFrame.png", 56, 56, (120, 80, 50, 255)),
+    ("DialogBoxes/InviteNode/Tick.png", 24, 24, (70, 190, 60, 255)),
+    ("DialogBoxes/InviteNode/TapArea.png", 136, 64, (0, 0, 0, 0)),
 ]
 
 # Sprite sheets: plist path, texture path (beside it), frames (name, width, height, RGBA).
@@ -75,6 +81,23 @@ def picture(width, height, fill):
     return png(width, height, lambda x, y: framed(width, height, fill, x, y))
 
 
+def silhouette(width, height, x, y):
+    """A grey head and shoulders on a pale blue ground."""
+    ground = (190, 205, 225, 255)
+    figure = (110, 120, 140, 255)
+    cx = width / 2
+    head = (x - cx) ** 2 + (y - height * 0.38) ** 2 <= (width * 0.2) ** 2
+    shoulders = (x - cx) ** 2 / (width * 0.36) ** 2 + (y - height) ** 2 / (height * 0.36) ** 2 <= 1
+    return bytes(figure if head or shoulders else ground)
+
+
+# Pictures drawn by a function of (width, height, x, y): path, width, height, function.
+DRAWN = [
+    # The friend's picture until the download arrives: a head and shoulders, shown at 0.5.
+    ("DialogBoxes/InviteNode/Placeholder.png", 96, 96, silhouette),
+]
+
+
 def sheet(plist, texture, frames):
     """Packs the frames in one row, two pixels apart, and writes the texture and its plist."""
     placed = []
@@ -118,6 +141,8 @@ def sheet(plist, texture, frames):
 def main():
     for path, width, height, fill in PICTURES:
         write(path, picture(width, height, fill))
+    for path, width, height, drawing in DRAWN:
+        write(path, png(width, height, lambda x, y: drawing(width, height, x, y)))
     for plist, texture, frames in SHEETS:
         sheet(plist, texture, frames)
 

@@ -84,11 +84,15 @@ class SceneBinding {
 };
 
 // Inside a member-binding callback whose parameters are named memberName and node.
-#define ZOZI_BIND_MEMBER(NAME, MEMBER)                                                   \
-    do {                                                                                 \
-        if (memberName == (NAME)) {                                                      \
-            return SceneBinding::bindMember(MEMBER, node, __FILE__, __func__, __LINE__); \
-        }                                                                                \
+#define ZOZI_BIND_MEMBER(NAME, MEMBER) ZOZI_BIND_MEMBER_AS(__FILE__, NAME, MEMBER)
+
+// The same, with the "Assert error" box naming SOURCE as the file (a class whose messages name
+// its source as "Classes/<class>.cpp", wherever the file lies in the tree).
+#define ZOZI_BIND_MEMBER_AS(SOURCE, NAME, MEMBER)                                      \
+    do {                                                                               \
+        if (memberName == (NAME)) {                                                    \
+            return SceneBinding::bindMember(MEMBER, node, SOURCE, __func__, __LINE__); \
+        }                                                                              \
     } while (false)
 
 // After the read, for a member the screen needs.

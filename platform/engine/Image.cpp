@@ -1,8 +1,11 @@
 #include "engine/Image.h"
 
 #include <png.h>
+#include <tiffio.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -73,6 +76,75 @@ bool decodeJpeg(JpegDecoder* decoder, const unsigned char* data, size_t size) {
     return true;
 }
 
+// libtiff reads through these callbacks from the bytes in memory; the handle is a TiffSource.
+// Its messages go to the source's buffer (per handle, so no process-wide handler is replaced).
+struct TiffSource {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+    char message[256] = {0};
+};
+
+tmsize_t tiffRead(thandle_t handle, void* buffer, tmsize_t wanted) {
+    TiffSource* source = static_cast<TiffSource*>(handle);
+    if (wanted <= 0 || source->position >= source->size) {
+        return 0;
+    }
+    size_t count = std::min(static_cast<size_t>(wanted), source->size - source->position);
+    std::memcpy(buffer, source->data + source->position, count);
+    source->position += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t) {
+    return 0;
+}
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence) {
+    TiffSource* source = static_cast<TiffSource*>(handle);
+    uint64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = source->position;
+    } else if (whence == SEEK_END) {
+        base = source->size;
+    }
+    // Offsets come from the file; one that wraps or points past the data is refused.
+    if (offset > UINT64_MAX - base || base + offset > source->size) {
+        return static_cast<toff_t>(-1);
+    }
+    source->position = static_cast<size_t>(base + offset);
+    return source->position;
+}
+
+int tiffClose(thandle_t) {
+    return 0;
+}
+
+toff_t tiffSize(thandle_t handle) {
+    return static_cast<TiffSource*>(handle)->size;
+}
+
+int tiffMap(thandle_t, void**, toff_t*) {
+    return 0;
+}
+
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
+int tiffError(TIFF*, void* userData, const char* module, const char* format, va_list args) {
+    TiffSource* source = static_cast<TiffSource*>(userData);
+    int used = std::snprintf(source->message, sizeof(source->message),
+                             "%s: ", module != nullptr ? module : "libtiff");
+    if (used > 0 && static_cast<size_t>(used) < sizeof(source->message)) {
+        std::vsnprintf(source->message + used, sizeof(source->message) - static_cast<size_t>(used),
+                       format, args);
+    }
+    return 1;
+}
+
+int tiffQuiet(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
 }  // namespace
 
 Image* Image::create() {
@@ -129,8 +201,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
         case Format::Jpeg:
             return initWithJpegData(data, size);
         case Format::Tiff:
-            log("Image: TIFF pictures are not decoded by this build (%zu bytes)", size);
-            return false;
+            return initWithTiffData(data, size);
         case Format::Unknown:
             log("Image: data of %zu bytes is not a known picture format", size);
             return false;
@@ -193,6 +264,68 @@ bool Image::initWithJpegData(const unsigned char* data, size_t size) {
     width_ = decoder->width;
     height_ = decoder->height;
     pixels_ = std::move(decoder->pixels);
+    return true;
+}
+
+bool Image::initWithTiffData(const unsigned char* data, size_t size) {
+    TiffSource source;
+    source.data = data;
+    source.size = size;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr) {
+        log("Image: cannot prepare the TIFF reader");
+        return false;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, &source);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, &source);
+    // No single buffer of the reader may outgrow the largest picture this class accepts.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options,
+                                        static_cast<tmsize_t>(kMaxDimension) * kMaxDimension * 4);
+    // "m": the bytes are read through tiffRead, never mapped.
+    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, tiffRead, tiffWrite, tiffSeek,
+                                   tiffClose, tiffSize, tiffMap, tiffUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr) {
+        log("Image: bad TIFF header: %s", source.message);
+        return false;
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension) {
+        log("Image: TIFF of %ux%u refused (at most %u on a side)", width, height, kMaxDimension);
+        TIFFClose(tiff);
+        return false;
+    }
+    std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
+    // Stopping at the first bad strip: a picture with holes in it is a broken picture.
+    int read =
+        TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 1);
+    TIFFClose(tiff);
+    if (read == 0) {
+        log("Image: bad TIFF data: %s", source.message);
+        return false;
+    }
+    // libtiff hands back alpha premultiplied; this class keeps straight alpha, as PNG gives it.
+    std::vector<uint8_t> pixels(raster.size() * 4u);
+    for (size_t i = 0; i < raster.size(); ++i) {
+        uint32_t abgr = raster[i];
+        unsigned a = TIFFGetA(abgr);
+        unsigned rgb[3] = {TIFFGetR(abgr), TIFFGetG(abgr), TIFFGetB(abgr)};
+        for (int c = 0; c < 3; ++c) {
+            if (a == 0) {
+                rgb[c] = 0;
+            } else if (a < 255) {
+                rgb[c] = std::min(255u, (rgb[c] * 255u + a / 2u) / a);
+            }
+            pixels[i * 4u + static_cast<size_t>(c)] = static_cast<uint8_t>(rgb[c]);
+        }
+        pixels[i * 4u + 3u] = static_cast<uint8_t>(a);
+    }
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+    pixels_ = std::move(pixels);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A decoded picture: RGBA pixels, 8 bits per channel, rows from the top, not premultiplied.
 //
-// PNG (libpng) and JPEG (libjpeg) are decoded. TIFF is recognised from its first bytes so that a
-// caller gets a clear log line, but it is not decoded by this build and is refused.
+// PNG (libpng), JPEG (libjpeg) and TIFF (libtiff) are decoded; the format is recognised from the
+// first bytes, never from a file name, since downloaded pictures come without one.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +48,7 @@ class Image : public Ref {
     Image() = default;
     void clear();
     bool initWithJpegData(const unsigned char* data, size_t size);
+    bool initWithTiffData(const unsigned char* data, size_t size);
 
     int width_ = 0;
     int height_ = 0;

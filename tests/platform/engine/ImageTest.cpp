@@ -101,9 +101,45 @@ TEST_F(ImageTest, DecodesJpegPicturesFromMemory) {
     EXPECT_EQ(pixel & 0xff, 0xffu);
 }
 
+TEST_F(ImageTest, DecodesTiffPicturesOfEitherByteOrderLikeTheirPngs) {
+    // Each TIFF fixture holds the pixels of its PNG twin; the alpha comes back straight, not
+    // premultiplied, as from the PNG.
+    const char* pairs[][2] = {
+        {"engine/red_blue_3x2.tif", "engine/red_blue_3x2.png"},
+        {"engine/gray_2x2.tif", "engine/gray_2x2.png"},
+    };
+    for (const auto& pair : pairs) {
+        std::string bytes = zozi_test::readFile(zozi_test::fixturePath(pair[0]));
+        EXPECT_EQ(
+            Image::detectFormat(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+            Image::Format::Tiff)
+            << pair[0];
+        Image* tiff = Image::create();
+        ASSERT_TRUE(decode(tiff, bytes)) << pair[0];
+        Image* png = Image::create();
+        ASSERT_TRUE(png->initWithImageFile(zozi_test::fixturePath(pair[1])));
+        EXPECT_EQ(tiff->getWidth(), png->getWidth()) << pair[0];
+        EXPECT_EQ(tiff->getHeight(), png->getHeight()) << pair[0];
+        EXPECT_EQ(tiff->getData(), png->getData()) << pair[0];
+    }
+}
+
 TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
     std::string good = zozi_test::readFile(zozi_test::fixturePath("engine/red_blue_3x2.png"));
     std::string jpeg = zozi_test::readFile(zozi_test::fixturePath("engine/solid_8x8.jpg"));
+    std::string tiff = zozi_test::readFile(zozi_test::fixturePath("engine/red_blue_3x2.tif"));
+    // Directory entries are 12 bytes from two bytes past the directory's offset, their value in
+    // the last four (little-endian); the width is the first entry, the strip's offset the sixth.
+    size_t directory = static_cast<unsigned char>(tiff[4]) |
+                       (static_cast<size_t>(static_cast<unsigned char>(tiff[5])) << 8);
+    std::string wideTiff = tiff;
+    wideTiff[directory + 2 + 8] = '\x00';
+    wideTiff[directory + 2 + 10] = '\x01';  // 65536 pixels wide
+    std::string strayStrip = tiff;
+    strayStrip[directory + 2 + 12 * 5 + 9] = '\x70';  // the strip starts far past the end
+    // The strip starts four bytes before the end, so most of its pixels are missing.
+    std::string shortStrip = tiff;
+    shortStrip[directory + 2 + 12 * 5 + 8] = static_cast<char>(tiff.size() - 4);
     std::string corrupt = good;
     corrupt[good.size() - 20] = static_cast<char>(corrupt[good.size() - 20] ^ 0x5a);
     struct Case {
@@ -120,7 +156,11 @@ TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
         {"zero width", pngWithHeader(0, 4), "PNG"},
         {"jpeg start only", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10), "bad JPEG data"},
         {"truncated jpeg", jpeg.substr(0, jpeg.size() / 3), "bad JPEG data"},
-        {"tiff", std::string("II*\0\x08\0\0\0", 8), "TIFF pictures are not decoded"},
+        {"tiff header only", std::string("II*\0\x08\0\0\0", 8), "bad TIFF header"},
+        {"tiff directory past the end", std::string("MM\0*\0\0\x10\0", 8), "bad TIFF header"},
+        {"tiff strip past the end", strayStrip, "bad TIFF data"},
+        {"tiff strip cut short", shortStrip, "bad TIFF data"},
+        {"huge tiff", wideTiff, "TIFF of 65536x2 refused"},
     };
     for (const Case& c : cases) {
         Image* image = Image::create();

@@ -1,0 +1,205 @@
+#include "network/CurlTransfers.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <system_error>
+
+namespace engine {
+namespace network {
+namespace {
+
+// One transfer in flight; lives on the network thread only.
+struct Transfer {
+    uint64_t id = 0;
+    size_t maxResponseBytes = 0;
+    bool tooLarge = false;
+    std::vector<char> body;
+    char error[CURL_ERROR_SIZE] = {0};
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    Transfer* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    if (bytes > transfer->maxResponseBytes - transfer->body.size()) {
+        // Any count but the one given makes libcurl abort the transfer.
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->body.insert(transfer->body.end(), data, data + bytes);
+    return bytes;
+}
+
+// The easy handle of a job, or null when libcurl refuses one of the settings.
+CURL* makeEasy(const TransferJob& job, Transfer* transfer) {
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) {
+        return nullptr;
+    }
+    bool ok = curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str()) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+              // Only web links, also after a redirect: never file:, ftp: or anything else.
+              curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, CurlTransfers::kMaxRedirects) == CURLE_OK &&
+              // Timeouts must not raise signals in a threaded process.
+              curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs) == CURLE_OK &&
+              // Refuses an announced length at once; onBody enforces the limit on the bytes.
+              curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                               static_cast<curl_off_t>(job.maxResponseBytes)) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer) == CURLE_OK;
+    if (!ok) {
+        curl_easy_cleanup(easy);
+        return nullptr;
+    }
+    return easy;
+}
+
+TransferResult resultOf(CURL* easy, Transfer* transfer, CURLcode code) {
+    TransferResult result;
+    result.id = transfer->id;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.responseCode);
+    char text[CURL_ERROR_SIZE + 64];
+    if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        std::snprintf(text, sizeof text, "the answer is larger than %zu bytes",
+                      transfer->maxResponseBytes);
+        result.error = text;
+    } else if (code != CURLE_OK) {
+        result.error = transfer->error[0] != '\0' ? transfer->error : curl_easy_strerror(code);
+    } else if (result.responseCode < 200 || result.responseCode > 299) {
+        std::snprintf(text, sizeof text, "HTTP status %ld", result.responseCode);
+        result.error = text;
+    }
+    result.succeeded = result.error.empty();
+    if (result.succeeded) {
+        result.body = std::move(transfer->body);
+    }
+    return result;
+}
+
+TransferResult failedResult(uint64_t id, const char* why) {
+    TransferResult result;
+    result.id = id;
+    result.error = why;
+    return result;
+}
+
+}  // namespace
+
+CurlTransfers::CurlTransfers() {
+    multi_ = curl_multi_init();
+    if (multi_ == nullptr) {
+        return;
+    }
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+    try {
+        thread_ = std::thread(&CurlTransfers::run, this);
+    } catch (const std::system_error&) {
+        curl_multi_cleanup(multi_);
+        multi_ = nullptr;
+        return;
+    }
+    ready_ = true;
+}
+
+CurlTransfers::~CurlTransfers() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+    }
+    if (multi_ != nullptr) {
+        curl_multi_cleanup(multi_);
+    }
+}
+
+void CurlTransfers::add(TransferJob job) {
+    if (!ready_) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        incoming_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi_);
+}
+
+std::vector<TransferResult> CurlTransfers::takeFinished() {
+    std::vector<TransferResult> done;
+    std::lock_guard<std::mutex> lock(mutex_);
+    done.swap(finished_);
+    return done;
+}
+
+void CurlTransfers::run() {
+    CURLM* multi = multi_;
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
+    auto finish = [this](TransferResult result) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_.push_back(std::move(result));
+    };
+    for (;;) {
+        std::vector<TransferJob> jobs;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) {
+                break;
+            }
+            jobs.swap(incoming_);
+        }
+        for (TransferJob& job : jobs) {
+            auto transfer = std::make_unique<Transfer>();
+            transfer->id = job.id;
+            transfer->maxResponseBytes = job.maxResponseBytes;
+            CURL* easy = makeEasy(job, transfer.get());
+            if (easy == nullptr) {
+                finish(failedResult(job.id, "libcurl refused the request"));
+                continue;
+            }
+            if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+                curl_easy_cleanup(easy);
+                finish(failedResult(job.id, "libcurl could not start the request"));
+                continue;
+            }
+            active[easy] = std::move(transfer);
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            CURL* easy = message->easy_handle;
+            CURLcode code = message->data.result;
+            auto found = active.find(easy);
+            curl_multi_remove_handle(multi, easy);
+            if (found != active.end()) {
+                finish(resultOf(easy, found->second.get(), code));
+                active.erase(found);
+            }
+            curl_easy_cleanup(easy);
+        }
+        // Sleeps until a socket is ready, a timeout of libcurl's is due, add() or the
+        // destructor wakes it, or a second has gone.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& entry : active) {
+        curl_multi_remove_handle(multi, entry.first);
+        curl_easy_cleanup(entry.first);
+    }
+}
+
+}  // namespace network
+}  // namespace engine
