@@ -312,10 +312,12 @@ engine::Scene* renderTextureScene() {
 engine::Scene* fadeScene() {
     engine::Scene* red = engine::Scene::create();
     red->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255)));
+    red->addChild(square(Color4B(255, 255, 255, 255), 60, Vec2(70, 410)));
     engine::Director::getInstance()->runWithScene(red);
     engine::Director::getInstance()->mainLoop(0);
     engine::Scene* blue = engine::Scene::create();
     blue->addChild(engine::LayerColor::create(Color4B(0, 0, 255, 255)));
+    blue->addChild(square(Color4B(255, 255, 0, 255), 60, Vec2(250, 70)));
     return engine::TransitionFade::create(1.0f, blue);
 }
 

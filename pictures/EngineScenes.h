@@ -41,7 +41,8 @@ engine::Scene* silhouetteScene();
 engine::Scene* menuScene();
 // A picture drawn into a render texture (a red square in its left half) shown at the centre.
 engine::Scene* renderTextureScene();
-// A fade from a red scene to a blue one over 1 s.
+// A fade over 1 s from a red scene (a white square at its top left) to a blue one (a yellow
+// square at its bottom right).
 engine::Scene* fadeScene();
 // The toolkit's transition with a tip over a green scene.
 engine::Scene* animTransitionScene();

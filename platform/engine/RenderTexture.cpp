@@ -49,6 +49,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
     height_ = height;
     targetId_ = newRenderTargetId();
     assignRetained(texture_, Texture2D::create());
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     return true;
 }

@@ -3,7 +3,8 @@
 //
 // begin() (or beginWithClear) opens the target, drawTree() draws a tree into it (the tree's
 // world coordinates are the target's pixels, y up) and end() closes it and keeps the picture in
-// the target's texture, which the node itself draws (as a sprite of the texture would) and
+// the target's texture, which the node itself draws centred on its position (as a sprite of the
+// texture would: its anchor point is the centre) and
 // which saveToFile writes. Drawing needs the renderer: without one installed, begin and end keep
 // their pairing, no picture is made, and saveToFile logs "RenderTexture: no picture was made"
 // and writes nothing. A target without a clear keeps what it drew before.
