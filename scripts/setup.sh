@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libsdl2-dev libsdl2-mixer-dev
+    xvfb xauth sox
 )
 
 missing=()
