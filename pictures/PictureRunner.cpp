@@ -46,7 +46,8 @@ bool PictureRunner::open() {
 }
 
 bool PictureRunner::ready() {
-    return open();
+    // Another context of the process (the desktop host's) may have been made current since.
+    return open() && state_->context.makeCurrent();
 }
 
 render::Renderer* PictureRunner::renderer() {
@@ -58,13 +59,13 @@ render::HeadlessContext* PictureRunner::context() {
 }
 
 void PictureRunner::installRenderer() {
-    if (open()) {
+    if (ready()) {
         state_->renderer.install();
     }
 }
 
 engine::Image* PictureRunner::capture(const SceneFactory& factory, const Request& request) {
-    if (!open()) {
+    if (!ready()) {
         return nullptr;
     }
     if (request.width <= 0 || request.height <= 0 || request.width > 4096 ||

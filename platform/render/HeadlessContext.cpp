@@ -116,6 +116,18 @@ bool HeadlessContext::resize(int width, int height) {
     return makeSurface(width, height);
 }
 
+bool HeadlessContext::makeCurrent() {
+    if (!isOpen()) {
+        return false;
+    }
+    if (eglMakeCurrent(display_, surface_, surface_, context_) != EGL_TRUE) {
+        engine::log("HeadlessContext: the context cannot be made current (EGL error 0x%x)",
+                    eglGetError());
+        return false;
+    }
+    return true;
+}
+
 bool HeadlessContext::recreate() {
     if (!isOpen()) {
         engine::log("HeadlessContext: no context to make again");

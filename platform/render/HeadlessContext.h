@@ -22,6 +22,8 @@ class HeadlessContext {
     // object of the old context is gone. False (logged) on failure.
     bool recreate();
     void close();
+    // Makes this context current again (another context of the process may have been).
+    bool makeCurrent();
 
     bool isOpen() const { return context_ != nullptr; }
     int width() const { return width_; }
