@@ -39,6 +39,7 @@ class RendererTest : public PictureTest {
         director->runWithScene(make());
         director->mainLoop(0);
     }
+    // The frame's picture, valid until the next frame drains the pool.
     engine::Image* frame() {
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
         std::vector<uint8_t> pixels;
@@ -114,8 +115,8 @@ TEST_F(RendererTest, AShaderThatDoesNotCompileIsLoggedOnceAndTheNodeDrawsWithThe
         }
         return scene;
     });
+    frame();  // a second frame tries no second build
     engine::Image* image = frame();
-    frame();
     EXPECT_TRUE(near(at(image, 80, 240), 200, 200, 200));
     EXPECT_TRUE(near(at(image, 240, 240), 200, 200, 200));
     EXPECT_EQ(log.count("Renderer: the fragment shader does not compile: "), 1u);
