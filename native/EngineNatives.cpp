@@ -1,8 +1,11 @@
-// The engine support class's native start: the Java side hands over the app's directories and
-// the library starts.
+// The engine support class's natives: the start (the app's directories), the GL surface, one
+// render call per frame, the touches, the back key, pause and resume, as a phone's GL view and
+// activity call them. The surface, its events and the frame clock are the desktop host's.
 #include <jni.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "NativeRegistrations.h"
 #include "base/FileUtils.h"
@@ -10,6 +13,7 @@
 #include "bridge/HostCall.h"
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
+#include "desktop/DesktopHost.h"
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
 
@@ -35,6 +39,100 @@ void nativeInit(JNIEnv* env, jclass /*helper*/, jstring writableDir, jstring ass
     engine::log("Lives: %d, next life in %d min", lives, minutes);
 }
 
+jint nativeCreateSurface(JNIEnv*, jclass, jint width, jint height) {
+    switch (desktop::DesktopHost::shared().createSurface(width, height)) {
+        case desktop::DesktopHost::Surface::Window:
+            return 1;
+        case desktop::DesktopHost::Surface::Headless:
+            return 0;
+        case desktop::DesktopHost::Surface::None:
+            break;
+    }
+    return -1;
+}
+
+// The window's events, four numbers each: type, touch id, x, y (window pixels from the top
+// left); the types are those of desktop::HostEvent.
+jfloatArray nativePollEvents(JNIEnv* env, jclass) {
+    std::vector<desktop::HostEvent> events = desktop::DesktopHost::shared().pollEvents();
+    std::vector<jfloat> packed;
+    packed.reserve(events.size() * 4);
+    for (const desktop::HostEvent& e : events) {
+        packed.insert(packed.end(),
+                      {static_cast<jfloat>(e.type), static_cast<jfloat>(e.id), e.x, e.y});
+    }
+    jfloatArray array = env->NewFloatArray(static_cast<jsize>(packed.size()));
+    if (array == nullptr) {
+        jni::clearException(env, "nativePollEvents");
+        return nullptr;
+    }
+    env->SetFloatArrayRegion(array, 0, static_cast<jsize>(packed.size()), packed.data());
+    return array;
+}
+
+void nativeRender(JNIEnv*, jclass) {
+    desktop::DesktopHost::shared().render();
+}
+
+// Touch points come from Java: anything that is not a finite number is refused.
+bool touchPointIsValid(const char* what, jfloat x, jfloat y) {
+    if (std::isfinite(x) && std::isfinite(y)) {
+        return true;
+    }
+    engine::log("%s: touch point (%f, %f) refused", what, static_cast<double>(x),
+                static_cast<double>(y));
+    return false;
+}
+
+void nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    if (touchPointIsValid("nativeTouchesBegin", x, y)) {
+        desktop::DesktopHost::shared().touchBegan(id, x, y);
+    }
+}
+
+void nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    if (touchPointIsValid("nativeTouchesMove", x, y)) {
+        desktop::DesktopHost::shared().touchMoved(id, x, y);
+    }
+}
+
+void nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    if (touchPointIsValid("nativeTouchesEnd", x, y)) {
+        desktop::DesktopHost::shared().touchEnded(id, x, y);
+    }
+}
+
+void nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    if (touchPointIsValid("nativeTouchesCancel", x, y)) {
+        desktop::DesktopHost::shared().touchCancelled(id, x, y);
+    }
+}
+
+void nativeKeyBack(JNIEnv*, jclass) {
+    desktop::DesktopHost::shared().backKey();
+}
+
+void nativeOnPause(JNIEnv*, jclass) {
+    desktop::DesktopHost::shared().pause();
+}
+
+void nativeOnResume(JNIEnv*, jclass, jboolean loseContext) {
+    desktop::DesktopHost::shared().resume(loseContext == JNI_TRUE);
+}
+
+jboolean nativeSaveFrame(JNIEnv* env, jclass, jstring path) {
+    std::string file = jni::textOf(env, path);
+    if (file.empty()) {
+        engine::log("nativeSaveFrame: no file given");
+        return JNI_FALSE;
+    }
+    return desktop::DesktopHost::shared().saveFrame(file) ? JNI_TRUE : JNI_FALSE;
+}
+
+void nativeDestroySurface(JNIEnv*, jclass) {
+    desktop::DesktopHost::shared().destroy();
+}
+
 }  // namespace
 
 namespace zozi_native {
@@ -44,16 +142,30 @@ bool registerEngineNatives(JNIEnv* env) {
     if (helper == nullptr) {
         return false;
     }
+#define ZOZI_NATIVE(name, signature) \
+    { const_cast<char*>(#name), const_cast<char*>(signature), reinterpret_cast<void*>(name) }
     const JNINativeMethod methods[] = {
-        {const_cast<char*>("nativeInit"),
-         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(nativeInit)},
+        ZOZI_NATIVE(nativeInit, "(Ljava/lang/String;Ljava/lang/String;)V"),
+        ZOZI_NATIVE(nativeCreateSurface, "(II)I"),
+        ZOZI_NATIVE(nativePollEvents, "()[F"),
+        ZOZI_NATIVE(nativeRender, "()V"),
+        ZOZI_NATIVE(nativeTouchesBegin, "(IFF)V"),
+        ZOZI_NATIVE(nativeTouchesMove, "(IFF)V"),
+        ZOZI_NATIVE(nativeTouchesEnd, "(IFF)V"),
+        ZOZI_NATIVE(nativeTouchesCancel, "(IFF)V"),
+        ZOZI_NATIVE(nativeKeyBack, "()V"),
+        ZOZI_NATIVE(nativeOnPause, "()V"),
+        ZOZI_NATIVE(nativeOnResume, "(Z)V"),
+        ZOZI_NATIVE(nativeSaveFrame, "(Ljava/lang/String;)Z"),
+        ZOZI_NATIVE(nativeDestroySurface, "()V"),
     };
-    jint status = env->RegisterNatives(helper, methods, 1);
+#undef ZOZI_NATIVE
+    const jint count = static_cast<jint>(sizeof(methods) / sizeof(methods[0]));
+    jint status = env->RegisterNatives(helper, methods, count);
     bool threw = jni::clearException(env, "registerEngineNatives");
     env->DeleteLocalRef(helper);
     if (status != JNI_OK || threw) {
-        engine::log("registerEngineNatives: could not bind nativeInit");
+        engine::log("registerEngineNatives: the engine support class's natives could not be bound");
         return false;
     }
     return true;

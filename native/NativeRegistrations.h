@@ -7,7 +7,8 @@
 
 namespace zozi_native {
 
-// Binds the engine support class's nativeInit(String writableDir, String assetDir).
+// Binds the engine support class's natives: nativeInit(String writableDir, String assetDir) and
+// the surface, frame and input entry points the activity's main loop calls.
 bool registerEngineNatives(JNIEnv* env);
 
 // Binds the activity's 21 callbacks (the same functions that are exported under their JNI

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs the desktop host: the Java stand-in activity loads the
-# native library over JNI and starts the game. Extra arguments go to the activity
-# (--writable DIR, --assets DIR).
+# native library over JNI, starts the game and runs it in a window (headless through EGL when
+# there is no display). Extra arguments go to the activity (--size WxH, --frames N,
+# --picture FILE, --lose-context, --writable DIR, --assets DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -9,6 +9,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     fonts-dejavu-core
+    libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+    libsdl2-dev libsdl2-mixer-dev
+    xvfb xauth sox
 )
 
 missing=()

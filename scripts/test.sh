@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every check: the format check, then the whole test suite in the plain build and again in
-# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery).
+# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery). The plain
+# run also writes the picture of every screen of the picture list into build/pictures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,6 +16,11 @@ for flavour in plain sanitized; do
     echo "=== $flavour tests"
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    if [ "$flavour" = plain ]; then
+        echo "=== pictures of every screen (build/pictures/)"
+        "$dir/pictures/zozi_pictures" --all "$dir/pictures" >/dev/null
+        echo "pictures: $(ls "$dir"/pictures/*.png | wc -l) written"
+    fi
     if [ -x scripts/fuzz.sh ] && [ "$flavour" = sanitized ]; then
         bash scripts/fuzz.sh
     fi

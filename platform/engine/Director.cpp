@@ -147,11 +147,15 @@ void Director::drawScene() {
     // Custom nodes record their primitives afresh every frame, so the list always holds what the
     // last frame drew, with or without a renderer installed.
     DrawPrimitives::clearRecordedCommands();
-    if (runningScene_ == nullptr) {
+    if (drawVisitor_ != nullptr) {
+        drawVisitor_->beginFrame();
+        if (runningScene_ != nullptr) {
+            runningScene_->visit(*drawVisitor_, AffineTransform::identity());
+        }
+        drawVisitor_->endFrame();
         return;
     }
-    if (drawVisitor_ != nullptr) {
-        runningScene_->visit(*drawVisitor_, AffineTransform::identity());
+    if (runningScene_ == nullptr) {
         return;
     }
     struct NoRenderer : DrawVisitor {
@@ -256,6 +260,7 @@ void Director::reset() {
     updateScale();
     animationInterval_ = 1.0 / 60.0;
     displayStats_ = false;
+    frameStats_ = FrameStats();
     deltaTime_ = 0.0f;
     totalFrames_ = 0;
     drawVisitor_ = nullptr;

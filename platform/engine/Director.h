@@ -21,6 +21,17 @@ class Scene;
 class Scheduler;
 class TouchDispatcher;
 
+// What the last frame drew, as the renderer counted it; shown in the corner of the picture when
+// the director displays its statistics.
+struct FrameStats {
+    // GL draw calls, the statistics overlay's own not counted.
+    unsigned int drawCalls = 0;
+    // Nodes the draw pass reached.
+    unsigned int nodesDrawn = 0;
+    // Vertices sent.
+    unsigned int vertices = 0;
+};
+
 // How the design resolution maps onto the window.
 enum class ResolutionPolicy {
     // The whole design area is visible, scaled evenly; the rest is letterboxed.
@@ -71,6 +82,9 @@ class Director {
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayStats() const { return displayStats_; }
+    // The statistics of the last frame drawn (zeros without a renderer); set by the renderer.
+    const FrameStats& getFrameStats() const { return frameStats_; }
+    void setFrameStats(const FrameStats& stats) { frameStats_ = stats; }
     // Runs one frame of dt seconds (negative counts as 0). Does nothing after end().
     void mainLoop(float dt);
     // The dt of the frame being run (0 while paused).
@@ -78,6 +92,7 @@ class Director {
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Installs the renderer's draw pass (null: none); the director does not own it.
     void setDrawVisitor(DrawVisitor* visitor) { drawVisitor_ = visitor; }
+    DrawVisitor* getDrawVisitor() const { return drawVisitor_; }
 
     // Stops actions and the scheduler; touches and the back key still arrive. Frames still
     // switch scenes and drain the pool.
@@ -131,6 +146,7 @@ class Director {
 
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
+    FrameStats frameStats_;
     bool paused_ = false;
     bool ended_ = false;
     float deltaTime_ = 0.0f;

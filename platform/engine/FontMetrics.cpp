@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -72,6 +74,7 @@ class Library {
 
     std::map<std::string, std::shared_ptr<const FontMetrics>> cache;
     std::set<std::string> reportedMissing;
+    std::set<std::string> reportedSystem;
 
   private:
     FT_Library library_ = nullptr;
@@ -106,10 +109,27 @@ std::shared_ptr<const FontMetrics> FontMetrics::fallback() {
 void FontMetrics::purge() {
     library().cache.clear();
     library().reportedMissing.clear();
+    library().reportedSystem.clear();
 }
+
+namespace {
+
+// A name with no extension in its last part, and no directory, names a system font.
+bool isSystemFontName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('.') == std::string::npos;
+}
+
+}  // namespace
 
 std::shared_ptr<const FontMetrics> FontMetrics::forFont(const std::string& fontFile) {
     Library& lib = library();
+    if (isSystemFontName(fontFile)) {
+        if (lib.reportedSystem.insert(fontFile).second) {
+            log("FontMetrics: '%s' is a system font, drawn with %s", fontFile.c_str(), kSystemFont);
+        }
+        return forFont(kSystemFont);
+    }
     std::string full = fontFile.empty() ? fontFile : FileUtils::fullPathForFilename(fontFile);
     auto cached = lib.cache.find(full);
     if (cached != lib.cache.end()) {
@@ -175,6 +195,72 @@ float FontMetrics::ascender(float size) const {
     }
     FT_Face face = face_->face;
     return static_cast<float>(face->ascender) * size / static_cast<float>(face->units_per_EM);
+}
+
+void FontMetrics::drawLine(const std::string& utf8, float size, float scale, float x,
+                           float baseline, std::vector<uint8_t>* coverage, int width,
+                           int height) const {
+    if (face_ == nullptr || coverage == nullptr || width <= 0 || height <= 0 || !(size > 0.0f) ||
+        !(scale > 0.0f) || coverage->size() < static_cast<size_t>(width) * height) {
+        return;
+    }
+    FT_Face face = face_->face;
+    const float pixels = size * scale;
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixels * 64.0f + 0.5f), 72, 72) != 0) {
+        log("FontMetrics: the font cannot be drawn at %.1f pixels", static_cast<double>(pixels));
+        return;
+    }
+    const bool kerning = FT_HAS_KERNING(face);
+    const float unitsToPixels = pixels / static_cast<float>(face->units_per_EM);
+    FT_UInt previous = 0;
+    long penUnits = 0;
+    for (uint32_t code : decodeUtf8(utf8)) {
+        FT_UInt glyph = FT_Get_Char_Index(face, code);
+        if (kerning && previous != 0 && glyph != 0) {
+            FT_Vector delta;
+            if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &delta) == 0) {
+                penUnits += delta.x;
+            }
+        }
+        previous = glyph;
+        // The advance comes from the unscaled outline, as measure() takes it.
+        long advance = 0;
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
+            advance = face->glyph->advance.x;
+        }
+        const float penX = x + static_cast<float>(penUnits) * unitsToPixels;
+        penUnits += advance;
+        const float whole = std::floor(penX);
+        FT_Vector shift;
+        shift.x = static_cast<FT_Pos>((penX - whole) * 64.0f);
+        shift.y = 0;
+        FT_Set_Transform(face, nullptr, &shift);
+        const bool rendered =
+            FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0 &&
+            face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+        FT_Set_Transform(face, nullptr, nullptr);
+        if (!rendered) {
+            continue;
+        }
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        const int left = static_cast<int>(whole) + face->glyph->bitmap_left;
+        const int top = static_cast<int>(std::lround(baseline)) - face->glyph->bitmap_top;
+        for (unsigned int row = 0; row < bitmap.rows; ++row) {
+            const int y = top + static_cast<int>(row);
+            if (y < 0 || y >= height) {
+                continue;
+            }
+            const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+            for (unsigned int col = 0; col < bitmap.width; ++col) {
+                const int px = left + static_cast<int>(col);
+                if (px < 0 || px >= width) {
+                    continue;
+                }
+                uint8_t& cell = (*coverage)[static_cast<size_t>(y) * width + px];
+                cell = std::max(cell, static_cast<uint8_t>(source[col]));
+            }
+        }
+    }
 }
 
 }  // namespace engine

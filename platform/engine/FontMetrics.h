@@ -5,15 +5,24 @@
 // Widths are the sum of the glyphs' advances plus kerning, from the font's unscaled outlines, so
 // they do not depend on hinting. A line is as tall as the font's ascender minus its descender.
 // When a font file is missing or unreadable, the fixed fallback is used instead: each character
-// 0.6 x size wide, a line 1.2 x size tall (logged once per font file).
+// 0.6 x size wide, a line 1.2 x size tall (logged once per font file); it draws nothing.
+//
+// A font name without a file extension ("Thonburi", "Arial") names a font of the phone's system,
+// which the phone draws with its default typeface: here that is kSystemFont among the assets
+// (logged once per name).
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class FontMetrics {
   public:
+    // The font file that stands for the phone's system fonts.
+    static constexpr const char* kSystemFont = "fonts/DejaVuSans.ttf";
+
     // The metrics of a font file (asset-relative or absolute), loaded once and shared; the fixed
     // fallback (logged once per path) when it cannot be read as a font.
     static std::shared_ptr<const FontMetrics> forFont(const std::string& fontFile);
@@ -33,6 +42,14 @@ class FontMetrics {
     float lineHeight(float size) const;
     // Above the baseline, for vertical placement of the first line.
     float ascender(float size) const;
+
+    // Draws one line of UTF-8 text into an 8-bit coverage picture of width x height (rows from
+    // the top), the pen starting x pixels from the left on a baseline `baseline` pixels from the
+    // top, at size points and scale pixels a point. Glyphs sit at the same unhinted advances as
+    // measure() gives, so the picture matches the layout; what falls outside is cut. The
+    // fallback metrics draw nothing.
+    void drawLine(const std::string& utf8, float size, float scale, float x, float baseline,
+                  std::vector<uint8_t>* coverage, int width, int height) const;
 
   private:
     struct Face;

@@ -4,6 +4,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "engine/RenderBackend.h"
 
 namespace engine {
 namespace {
@@ -165,10 +166,10 @@ bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmen
         log("GLProgram: a shader source is missing");
         return false;
     }
+    releaseHandle();
     vertexSource_ = vertexSource;
     fragmentSource_ = fragmentSource;
     linked_ = false;
-    program_ = 0;
     return true;
 }
 
@@ -193,10 +194,11 @@ void GLProgram::addAttribute(const std::string& name, int index) {
 }
 
 bool GLProgram::link() {
+    releaseHandle();
     uniformLocations_.clear();
     uniformValues_.clear();
+    ++uniformRevision_;
     linked_ = false;
-    program_ = 0;
     if (vertexSource_.empty() || fragmentSource_.empty()) {
         log("GLProgram: cannot link a program without both sources");
         return false;
@@ -256,14 +258,25 @@ void GLProgram::reset() {
     attributes_.clear();
 }
 
-void GLProgram::contextLost() {
-    if (gCurrentProgram != 0 && gCurrentProgram == program_) {
+void GLProgram::releaseHandle() {
+    if (program_ == 0) {
+        return;
+    }
+    if (gCurrentProgram == program_) {
         gCurrentProgram = 0;
     }
-    linked_ = false;
+    if (RenderBackend* listener = renderBackend()) {
+        listener->programReleased(program_);
+    }
     program_ = 0;
+}
+
+void GLProgram::contextLost() {
+    releaseHandle();
+    linked_ = false;
     uniformLocations_.clear();
     uniformValues_.clear();
+    ++uniformRevision_;
 }
 
 int GLProgram::getAttribLocation(const std::string& name) const {
@@ -276,7 +289,8 @@ int GLProgram::getUniformLocationForName(const std::string& name) const {
     return found == uniformLocations_.end() ? -1 : found->second;
 }
 
-void GLProgram::setUniform(int location, std::vector<float> values) {
+void GLProgram::setUniform(int location, UniformKind kind, std::vector<float> values,
+                           unsigned int count) {
     if (location == -1) {
         return;
     }
@@ -288,34 +302,39 @@ void GLProgram::setUniform(int location, std::vector<float> values) {
         log("GLProgram: no uniform at location %d", location);
         return;
     }
-    uniformValues_[location] = std::move(values);
+    UniformValue& value = uniformValues_[location];
+    value.kind = kind;
+    value.values = std::move(values);
+    value.count = count;
+    ++uniformRevision_;
 }
 
 void GLProgram::setUniformLocationWith1i(int location, int i1) {
-    setUniform(location, {static_cast<float>(i1)});
+    setUniform(location, UniformKind::Int1, {static_cast<float>(i1)});
 }
 
 void GLProgram::setUniformLocationWith1f(int location, float f1) {
-    setUniform(location, {f1});
+    setUniform(location, UniformKind::Float1, {f1});
 }
 
 void GLProgram::setUniformLocationWith2f(int location, float f1, float f2) {
-    setUniform(location, {f1, f2});
+    setUniform(location, UniformKind::Float2, {f1, f2});
 }
 
 void GLProgram::setUniformLocationWith3f(int location, float f1, float f2, float f3) {
-    setUniform(location, {f1, f2, f3});
+    setUniform(location, UniformKind::Float3, {f1, f2, f3});
 }
 
 void GLProgram::setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4) {
-    setUniform(location, {f1, f2, f3, f4});
+    setUniform(location, UniformKind::Float4, {f1, f2, f3, f4});
 }
 
 void GLProgram::setUniformLocationWith4fv(int location, const float* values, unsigned int count) {
     if (values == nullptr) {
         return;
     }
-    setUniform(location, std::vector<float>(values, values + 4u * count));
+    setUniform(location, UniformKind::Float4v, std::vector<float>(values, values + 4u * count),
+               count);
 }
 
 void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrix,
@@ -323,7 +342,8 @@ void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matri
     if (matrix == nullptr) {
         return;
     }
-    setUniform(location, std::vector<float>(matrix, matrix + 16u * count));
+    setUniform(location, UniformKind::Matrix4fv, std::vector<float>(matrix, matrix + 16u * count),
+               count);
 }
 
 bool GLProgram::getUniformValue(const std::string& name, std::vector<float>* out) const {
@@ -336,8 +356,19 @@ bool GLProgram::getUniformValue(const std::string& name, std::vector<float>* out
     if (value == uniformValues_.end()) {
         return false;
     }
-    *out = value->second;
+    *out = value->second.values;
     return true;
+}
+
+std::map<std::string, GLProgram::UniformValue> GLProgram::recordedUniforms() const {
+    std::map<std::string, UniformValue> out;
+    for (const auto& entry : uniformLocations_) {
+        auto value = uniformValues_.find(entry.second);
+        if (value != uniformValues_.end()) {
+            out[entry.first] = value->second;
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

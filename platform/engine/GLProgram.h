@@ -1,9 +1,12 @@
 #pragma once
 // A shader program: vertex and fragment sources, bound attributes and uniforms by name.
 //
-// Nothing is compiled on this build. link() checks the sources, finds the uniforms they declare
-// ("uniform [precision] <type> <name>;") and gives each a location; values set through the
-// setUniform calls are recorded per location, where the renderer (and tests) read them.
+// link() checks the sources, finds the uniforms they declare ("uniform [precision] <type>
+// <name>;") and gives each a location; values set through the setUniform calls are recorded per
+// location, with the kind of call that set them. The renderer compiles the sources into a GL
+// program the first time it draws with one (a program that does not compile is logged with the
+// driver's log and its nodes draw with the default program) and hands the recorded values to
+// GL before each draw; tests read the same record.
 //
 // Losing the GL context (the app was in the background) loses every program's GL side:
 // contextLost() marks the program unlinked and forgets its uniform values, as a recreated GL
@@ -105,17 +108,35 @@ class GLProgram : public Ref {
     // last link or the name is not a uniform.
     bool getUniformValue(const std::string& name, std::vector<float>* out) const;
 
+    // How a recorded value was set: the GL call the renderer makes for it.
+    enum class UniformKind { Int1, Float1, Float2, Float3, Float4, Float4v, Matrix4fv };
+    struct UniformValue {
+        UniformKind kind = UniformKind::Float1;
+        std::vector<float> values;
+        unsigned int count = 1;
+    };
+    // Every uniform with a recorded value, by name.
+    std::map<std::string, UniformValue> recordedUniforms() const;
+    // Bumped by every recorded value and link, so the renderer hands values to GL only after a
+    // change.
+    unsigned int getUniformRevision() const { return uniformRevision_; }
+    const std::map<std::string, int>& getAttributes() const { return attributes_; }
+
   private:
     GLProgram() = default;
-    void setUniform(int location, std::vector<float> values);
+    void setUniform(int location, UniformKind kind, std::vector<float> values,
+                    unsigned int count = 1);
+    // The GL side is gone: the renderer may free its program.
+    void releaseHandle();
 
     std::string vertexSource_;
     std::string fragmentSource_;
     std::map<std::string, int> attributes_;
     std::map<std::string, int> uniformLocations_;
-    std::map<int, std::vector<float>> uniformValues_;
+    std::map<int, UniformValue> uniformValues_;
     bool linked_ = false;
     unsigned int program_ = 0;
+    unsigned int uniformRevision_ = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -145,6 +146,112 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list) {
     return 1;
 }
 
+// libpng reports a fatal error by jumping back to the decoder, as libjpeg does: everything it
+// changes after setjmp lives in this object, which outlives the jump.
+struct PngDecoder {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t read = 0;
+    bool headerRead = false;
+    std::string message;
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    int width = 0;
+    int height = 0;
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    PngDecoder* decoder = static_cast<PngDecoder*>(png_get_error_ptr(png));
+    decoder->message = std::string(decoder->headerRead ? "bad PNG data: " : "bad PNG header: ") +
+                       (message != nullptr ? message : "");
+    png_longjmp(png, 1);
+}
+
+void pngQuiet(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    PngDecoder* decoder = static_cast<PngDecoder*>(png_get_io_ptr(png));
+    if (length > decoder->size - decoder->read) {
+        png_error(png, "the data ends early");
+    }
+    std::memcpy(out, decoder->data + decoder->read, length);
+    decoder->read += length;
+}
+
+// Decodes into decoder->pixels (RGBA, 8 bits a channel). The colour values are the file's own:
+// no gamma conversion is asked for, so a gAMA or sRGB chunk changes nothing, as on the phone.
+bool decodePng(PngDecoder* decoder, const unsigned char* data, size_t size) {
+    decoder->data = data;
+    decoder->size = size;
+    decoder->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, decoder, pngError, pngQuiet);
+    if (decoder->png == nullptr) {
+        decoder->message = "bad PNG header: libpng could not start";
+        return false;
+    }
+    decoder->info = png_create_info_struct(decoder->png);
+    if (decoder->info == nullptr) {
+        decoder->message = "bad PNG header: libpng could not start";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(decoder->png)) != 0) {
+        return false;
+    }
+    png_set_read_fn(decoder->png, decoder, pngRead);
+    png_read_info(decoder->png, decoder->info);
+    decoder->headerRead = true;
+    png_uint_32 width = png_get_image_width(decoder->png, decoder->info);
+    png_uint_32 height = png_get_image_height(decoder->png, decoder->info);
+    if (width == 0 || height == 0 || width > Image::kMaxDimension ||
+        height > Image::kMaxDimension) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "PNG of %ux%u refused (at most %u on a side)",
+                      static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      Image::kMaxDimension);
+        decoder->message = text;
+        return false;
+    }
+    const int colourType = png_get_color_type(decoder->png, decoder->info);
+    const int depth = png_get_bit_depth(decoder->png, decoder->info);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(decoder->png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) {
+        png_set_expand_gray_1_2_4_to_8(decoder->png);
+    }
+    const bool transparency = png_get_valid(decoder->png, decoder->info, PNG_INFO_tRNS) != 0;
+    if (transparency) {
+        png_set_tRNS_to_alpha(decoder->png);
+    }
+    if (depth == 16) {
+        png_set_strip_16(decoder->png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(decoder->png);
+    }
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency) {
+        png_set_filler(decoder->png, 0xff, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(decoder->png);
+    png_read_update_info(decoder->png, decoder->info);
+    if (png_get_rowbytes(decoder->png, decoder->info) != static_cast<size_t>(width) * 4u) {
+        decoder->message = "bad PNG data: unexpected row layout";
+        return false;
+    }
+    const size_t stride = static_cast<size_t>(width) * 4u;
+    decoder->pixels.resize(stride * height);
+    decoder->rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        decoder->rows[y] = &decoder->pixels[stride * y];
+    }
+    png_read_image(decoder->png, decoder->rows.data());
+    png_read_end(decoder->png, nullptr);
+    decoder->width = static_cast<int>(width);
+    decoder->height = static_cast<int>(height);
+    return true;
+}
+
 }  // namespace
 
 Image* Image::create() {
@@ -207,32 +314,18 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
             return false;
     }
 
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&png, data, size) == 0) {
-        log("Image: bad PNG header: %s", png.message);
-        png_image_free(&png);
+    PngDecoder decoder;
+    bool ok = decodePng(&decoder, data, size);
+    if (decoder.png != nullptr) {
+        png_destroy_read_struct(&decoder.png, &decoder.info, nullptr);
+    }
+    if (!ok) {
+        log("Image: %s", decoder.message.c_str());
         return false;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxDimension ||
-        png.height > kMaxDimension) {
-        log("Image: PNG of %ux%u refused (at most %u on a side)", png.width, png.height,
-            kMaxDimension);
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) {
-        log("Image: bad PNG data: %s", png.message);
-        png_image_free(&png);
-        return false;
-    }
-    width_ = static_cast<int>(png.width);
-    height_ = static_cast<int>(png.height);
-    pixels_ = std::move(pixels);
-    png_image_free(&png);
+    width_ = decoder.width;
+    height_ = decoder.height;
+    pixels_ = std::move(decoder.pixels);
     return true;
 }
 
@@ -326,6 +419,85 @@ bool Image::initWithTiffData(const unsigned char* data, size_t size) {
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     pixels_ = std::move(pixels);
+    return true;
+}
+
+namespace {
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+void pngFlush(png_structp) {}
+
+struct PngEncoder {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string bytes;
+    std::string message;
+    std::vector<png_bytep> rows;
+};
+
+void pngWriteError(png_structp png, png_const_charp message) {
+    static_cast<PngEncoder*>(png_get_error_ptr(png))->message = message != nullptr ? message : "";
+    png_longjmp(png, 1);
+}
+
+bool encode(PngEncoder* encoder, const std::vector<uint8_t>& pixels, int width, int height) {
+    encoder->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, encoder, pngWriteError, pngQuiet);
+    if (encoder->png == nullptr) {
+        return false;
+    }
+    encoder->info = png_create_info_struct(encoder->png);
+    if (encoder->info == nullptr || setjmp(png_jmpbuf(encoder->png)) != 0) {
+        return false;
+    }
+    png_set_write_fn(encoder->png, &encoder->bytes, pngWrite, pngFlush);
+    png_set_IHDR(encoder->png, encoder->info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(encoder->png, encoder->info);
+    encoder->rows.resize(static_cast<size_t>(height));
+    const size_t stride = static_cast<size_t>(width) * 4u;
+    for (int y = 0; y < height; ++y) {
+        // libpng reads the rows only.
+        encoder->rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(&pixels[stride * static_cast<size_t>(y)]);
+    }
+    png_write_image(encoder->png, encoder->rows.data());
+    png_write_end(encoder->png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::string Image::encodePng() const {
+    if (isEmpty()) {
+        log("Image: an empty picture has no PNG");
+        return std::string();
+    }
+    PngEncoder encoder;
+    bool ok = encode(&encoder, pixels_, width_, height_);
+    if (encoder.png != nullptr) {
+        png_destroy_write_struct(&encoder.png, &encoder.info);
+    }
+    if (!ok) {
+        log("Image: the PNG of %dx%d could not be made: %s", width_, height_,
+            encoder.message.c_str());
+        return std::string();
+    }
+    return encoder.bytes;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    std::string bytes = encodePng();
+    if (bytes.empty()) {
+        return false;
+    }
+    if (!FileUtils::writeFileAtomically(path, bytes)) {
+        log("Image: cannot write %s", path.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -2,7 +2,9 @@
 // A decoded picture: RGBA pixels, 8 bits per channel, rows from the top, not premultiplied.
 //
 // PNG (libpng), JPEG (libjpeg) and TIFF (libtiff) are decoded; the format is recognised from the
-// first bytes, never from a file name, since downloaded pictures come without one.
+// first bytes, never from a file name, since downloaded pictures come without one. The colour
+// values are those stored in the file: a PNG's gamma or sRGB chunk is not applied, as the phone's
+// engine uploads them.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,12 @@ class Image : public Ref {
     const std::vector<uint8_t>& getData() const { return pixels_; }
     // The pixel at (x, y) counted from the top left; transparent black outside the picture.
     uint32_t pixelAt(int x, int y) const;
+
+    // Writes the picture as an RGBA PNG file, replacing it whole (a failed write leaves the old
+    // file). False (logged) for an empty picture or a file that cannot be written.
+    bool saveToFile(const std::string& path) const;
+    // The PNG file's bytes; empty (logged) for an empty picture.
+    std::string encodePng() const;
 
   private:
     Image() = default;

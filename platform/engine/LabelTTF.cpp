@@ -5,6 +5,8 @@
 
 #include "base/Log.h"
 #include "engine/FontMetrics.h"
+#include "engine/Image.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 namespace {
@@ -82,7 +84,11 @@ void wrapParagraph(const std::string& paragraph, float maxWidth, const FontMetri
 }  // namespace
 
 LabelTTF::LabelTTF() = default;
-LabelTTF::~LabelTTF() = default;
+LabelTTF::~LabelTTF() {
+    if (texture_ != nullptr) {
+        texture_->release();
+    }
+}
 
 LabelTTF* LabelTTF::create() {
     LabelTTF* label = new LabelTTF();
@@ -185,10 +191,58 @@ bool LabelTTF::usesFallbackFont() const {
     return !metrics_ || metrics_->isFallback();
 }
 
+Texture2D* LabelTTF::getTexture(float scale) {
+    scale = std::isfinite(scale) ? std::max(0.25f, std::min(scale, 4.0f)) : 1.0f;
+    if (!textureDirty_ && scale == textureScale_) {
+        return texture_ != nullptr && !texture_->isEmpty() ? texture_ : nullptr;
+    }
+    textureDirty_ = false;
+    textureScale_ = scale;
+    if (texture_ != nullptr) {
+        texture_->release();
+        texture_ = nullptr;
+    }
+    if (!metrics_ || metrics_->isFallback() || lines_.empty()) {
+        return nullptr;
+    }
+    const int width = static_cast<int>(std::ceil(contentSize_.width * scale));
+    const int height = static_cast<int>(std::ceil(contentSize_.height * scale));
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    if (static_cast<uint32_t>(width) > Image::kMaxDimension ||
+        static_cast<uint32_t>(height) > Image::kMaxDimension) {
+        log("LabelTTF: a picture of %dx%d for '%s' refused", width, height, text_.c_str());
+        return nullptr;
+    }
+    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+    const float lineHeight = metrics_->lineHeight(fontSize_);
+    const float ascender = metrics_->ascender(fontSize_);
+    for (const Line& line : lines_) {
+        const float baselineUp = line.origin.y + lineHeight - ascender;
+        metrics_->drawLine(line.text, fontSize_, scale, line.origin.x * scale,
+                           (contentSize_.height - baselineUp) * scale, &coverage, width, height);
+    }
+    std::vector<uint8_t> rgba(coverage.size() * 4u, 255);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        rgba[i * 4u + 3u] = coverage[i];
+    }
+    Image* image = Image::create();
+    if (!image->initWithRawData(std::move(rgba), width, height)) {
+        return nullptr;
+    }
+    texture_ = Texture2D::createWithImage(image);
+    if (texture_ != nullptr) {
+        texture_->retain();
+    }
+    return texture_;
+}
+
 void LabelTTF::updateLayout() {
     if (!initialised_ || !metrics_) {
         return;
     }
+    textureDirty_ = true;
     const FontMetrics& metrics = *metrics_;
     const float maxWidth = dimensions_.width > 0.0f ? dimensions_.width : 0.0f;
     std::vector<std::string> texts;

@@ -6,7 +6,8 @@
 // width breaks between characters). Its content size is the dimensions where they are given
 // (a zero width or height means "as the text needs") and otherwise the text's size rounded up to
 // whole points. Without the font file the fixed fallback metrics are used, logged once per font.
-// Its anchor point is the centre. Drawing is the renderer's: it reads the laid-out lines.
+// Its anchor point is the centre. Drawing is the renderer's: it shows the label's picture, the
+// laid-out lines drawn with FreeType.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 namespace engine {
 
 class FontMetrics;
+class Texture2D;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
@@ -68,6 +70,13 @@ class LabelTTF : public Node {
     // True when the font file could not be read and the fixed metrics are in use.
     bool usesFallbackFont() const;
 
+    // The label's picture at scale pixels a point (at most 4): white glyphs whose alpha is their
+    // coverage, the content size times scale in pixels. Made on first use and again after any
+    // change of text, font or layout, or of the scale. Null for an empty label, a label whose
+    // font draws nothing (the fallback metrics), or a picture larger than Image::kMaxDimension
+    // (logged).
+    Texture2D* getTexture(float scale = 1.0f);
+
   private:
     void updateLayout();
 
@@ -80,6 +89,9 @@ class LabelTTF : public Node {
     std::shared_ptr<const FontMetrics> metrics_;
     std::vector<Line> lines_;
     bool initialised_ = false;
+    Texture2D* texture_ = nullptr;  // retained
+    float textureScale_ = 0.0f;
+    bool textureDirty_ = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/LayerColor.h"
 
+#include "base/Log.h"
 #include "engine/Director.h"
 
 namespace engine {
@@ -36,6 +37,14 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void LayerColor::setBlendFunc(const BlendFunc& blend) {
+    if (!BlendFunc::isFactor(blend.src) || !BlendFunc::isFactor(blend.dst)) {
+        log("LayerColor: blend function 0x%x, 0x%x refused", blend.src, blend.dst);
+        return;
+    }
+    blendFunc_ = blend;
 }
 
 void LayerColor::changeWidth(float width) {

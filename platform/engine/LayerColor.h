@@ -1,6 +1,8 @@
 #pragma once
-// A layer filled with one colour at an opacity (drawn by the renderer's pass).
+// A layer filled with one colour at an opacity (drawn by the renderer's pass), its colour given
+// straight and mixed by its blend function.
 
+#include "engine/BlendFunc.h"
 #include "engine/Layer.h"
 
 namespace engine {
@@ -19,6 +21,13 @@ class LayerColor : public Layer {
     void changeWidth(float width);
     void changeHeight(float height);
     void changeWidthAndHeight(float width, float height);
+
+    // A factor that GL does not know is logged and the function left as it was.
+    void setBlendFunc(const BlendFunc& blend);
+    const BlendFunc& getBlendFunc() const { return blendFunc_; }
+
+  private:
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "engine/BlendFunc.h"
 #include "engine/Node.h"
 #include "engine/Texture2D.h"
 
@@ -150,6 +151,10 @@ class ParticleSystem : public Node {
     void setEndSpinVar(float v) { endSpinVar_ = v; }
     bool isBlendAdditive() const { return blendAdditive_; }
     void setBlendAdditive(bool additive) { blendAdditive_ = additive; }
+    // Additive systems add light; the others draw their premultiplied particles over the scene.
+    BlendFunc getBlendFunc() const {
+        return blendAdditive_ ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED;
+    }
     // Gravity mode.
     const Vec2& getGravity() const { return gravity_; }
     void setGravity(const Vec2& g) { gravity_ = g; }

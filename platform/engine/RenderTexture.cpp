@@ -3,11 +3,12 @@
 #include "base/Log.h"
 #include "engine/DrawVisitor.h"
 #include "engine/Image.h"
+#include "engine/RenderBackend.h"
 
 namespace engine {
 namespace {
 
-// Counts the nodes a draw pass reaches; the renderer will draw them instead.
+// Counts the nodes a pass reaches when there is no renderer to draw them.
 class CountingVisitor : public DrawVisitor {
   public:
     void drawNode(Node&, const AffineTransform&, uint8_t) override { ++count; }
@@ -27,6 +28,9 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture::~RenderTexture() {
+    if (targetId_ != 0 && renderBackend() != nullptr) {
+        renderBackend()->releaseTarget(targetId_);
+    }
     if (texture_ != nullptr) {
         texture_->release();
     }
@@ -43,21 +47,31 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    targetId_ = newRenderTargetId();
     assignRetained(texture_, Texture2D::create());
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     return true;
 }
 
-void RenderTexture::begin() {
+void RenderTexture::open(const Color4F* clear) {
     if (drawing_) {
         log("RenderTexture: begin while already drawing");
         return;
     }
     drawing_ = true;
+    RenderBackend* backend = renderBackend();
+    targetOpen_ = backend != nullptr && backend->beginTarget(targetId_, width_, height_, clear,
+                                                             hasPicture() ? texture_ : nullptr);
 }
 
-void RenderTexture::beginWithClear(float, float, float, float) {
-    begin();
+void RenderTexture::begin() {
+    open(nullptr);
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    Color4F clear(r, g, b, a);
+    open(&clear);
 }
 
 void RenderTexture::end() {
@@ -66,6 +80,20 @@ void RenderTexture::end() {
         return;
     }
     drawing_ = false;
+    if (!targetOpen_) {
+        return;
+    }
+    targetOpen_ = false;
+    std::vector<uint8_t> pixels;
+    RenderBackend* backend = renderBackend();
+    if (backend == nullptr || !backend->endTarget(targetId_, &pixels)) {
+        log("RenderTexture: the picture of %dx%d could not be read back", width_, height_);
+        return;
+    }
+    Image* image = Image::create();
+    if (image->initWithRawData(std::move(pixels), width_, height_)) {
+        texture_->initWithImage(image);
+    }
 }
 
 unsigned int RenderTexture::drawTree(Node* node) {
@@ -73,15 +101,30 @@ unsigned int RenderTexture::drawTree(Node* node) {
         log("RenderTexture: nothing to draw, or drawing outside begin/end");
         return 0;
     }
+    RenderBackend* backend = renderBackend();
+    if (targetOpen_ && backend != nullptr) {
+        return backend->drawIntoTarget(targetId_, node);
+    }
     CountingVisitor visitor;
     node->visit(visitor, AffineTransform::identity());
     return visitor.count;
 }
 
-bool RenderTexture::saveToFile(const std::string& fullPath, ImageFormat) {
-    log("RenderTexture: no picture was made, %s not saved (no renderer in this build)",
-        fullPath.c_str());
-    return false;
+bool RenderTexture::saveToFile(const std::string& fullPath, ImageFormat format) {
+    if (!hasPicture()) {
+        log("RenderTexture: no picture was made, %s not saved", fullPath.c_str());
+        return false;
+    }
+    if (format != ImageFormat::PNG) {
+        log("RenderTexture: only PNG pictures are written by this build, %s not saved",
+            fullPath.c_str());
+        return false;
+    }
+    Image* image = Image::create();
+    if (!image->initWithRawData(texture_->getPixels(), width_, height_)) {
+        return false;
+    }
+    return image->saveToFile(fullPath);
 }
 
 }  // namespace engine

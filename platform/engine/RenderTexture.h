@@ -1,9 +1,13 @@
 #pragma once
-// Render-to-texture: draws a node tree into an off-screen picture that can be saved as a file.
+// Render-to-texture: draws node trees into an off-screen picture that can be shown and saved.
 //
-// This build has no renderer, so no picture is ever made: the calls keep their bookkeeping
-// (begin/end pairing, what was visited) and saveToFile reports failure, logging
-// "RenderTexture: no picture was made", and writes nothing. Callers must handle that answer.
+// begin() (or beginWithClear) opens the target, drawTree() draws a tree into it (the tree's
+// world coordinates are the target's pixels, y up) and end() closes it and keeps the picture in
+// the target's texture, which the node itself draws centred on its position (as a sprite of the
+// texture would: its anchor point is the centre) and
+// which saveToFile writes. Drawing needs the renderer: without one installed, begin and end keep
+// their pairing, no picture is made, and saveToFile logs "RenderTexture: no picture was made"
+// and writes nothing. A target without a clear keeps what it drew before.
 
 #include <string>
 
@@ -32,23 +36,27 @@ class RenderTexture : public Node {
     // ignored). Returns the number of nodes the pass reached.
     unsigned int drawTree(Node* node);
 
-    // Saves the picture. Returns false (logged) when no picture was made, which on this build is
-    // always; the file is not touched then.
+    // Saves the picture as a PNG file. False (logged, the file not touched) when no picture was
+    // made or the file cannot be written; JPEG is not written by this build (logged, false).
     bool saveToFile(const std::string& fullPath, ImageFormat format = ImageFormat::PNG);
-    // Whether a picture exists to save (false on this build).
-    bool hasPicture() const { return false; }
+    // Whether a picture exists to save.
+    bool hasPicture() const { return texture_ != nullptr && !texture_->isEmpty(); }
 
-    // The target's texture: its size, and no pixels on this build.
+    // The target's texture: its pixels once a picture was made.
     Texture2D* getTexture() const { return texture_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     bool isDrawing() const { return drawing_; }
 
   private:
+    void open(const Color4F* clear);
+
     Texture2D* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     bool drawing_ = false;
+    bool targetOpen_ = false;  // the renderer holds the open target
+    unsigned int targetId_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/DrawVisitor.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -260,6 +261,17 @@ bool ScrollView::isNodeVisible(const Node* node) const {
         box = parent->nodeToWorldTransform().apply(box);
     }
     return getViewRect().intersectsRect(box);
+}
+
+void ScrollView::visit(DrawVisitor& visitor, const AffineTransform& parentToWorld) {
+    if (!visible_ || !clippingToBounds_) {
+        Node::visit(visitor, parentToWorld);
+        return;
+    }
+    AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
+    visitor.pushClip(toWorld.apply(Rect(0, 0, viewSize_.width, viewSize_.height)));
+    Node::visit(visitor, parentToWorld);
+    visitor.popClip();
 }
 
 // --- Touches ------------------------------------------------------------------------------------

@@ -112,6 +112,8 @@ class ScrollView : public Node, public TouchDelegate {
 
     void onEnter() override;
     void onExit() override;
+    // Draws the container clipped to the view's rectangle while clipping to bounds.
+    void visit(DrawVisitor& visitor, const AffineTransform& parentToWorld) override;
 
     bool ccTouchBegan(Touch* touch) override;
     void ccTouchMoved(Touch* touch) override;

@@ -167,6 +167,14 @@ SpriteFrame* Sprite::displayFrame() const {
                                           contentSize_);
 }
 
+void Sprite::setBlendFunc(const BlendFunc& blend) {
+    if (!BlendFunc::isFactor(blend.src) || !BlendFunc::isFactor(blend.dst)) {
+        log("Sprite: blend function 0x%x, 0x%x refused", blend.src, blend.dst);
+        return;
+    }
+    blendFunc_ = blend;
+}
+
 Vec2 Sprite::getOffsetPosition() const {
     // The trimmed rectangle is centred on the untrimmed one, moved by the frame's offset.
     Vec2 offset(unflippedOffset_.x * (flipX_ ? -1.0f : 1.0f),

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/BlendFunc.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
@@ -65,6 +66,11 @@ class Sprite : public Node {
     void setFlipY(bool flip) { flipY_ = flip; }
     bool isFlipY() const { return flipY_; }
 
+    // How the picture mixes with what is behind it (premultiplied alpha by default). A factor
+    // that GL does not know is logged and the function left as it was.
+    void setBlendFunc(const BlendFunc& blend);
+    const BlendFunc& getBlendFunc() const { return blendFunc_; }
+
     // Where the trimmed rectangle's bottom left sits in the content (frames trimmed by a sheet
     // sit off the origin); the flips mirror it.
     Vec2 getOffsetPosition() const;
@@ -76,6 +82,7 @@ class Sprite : public Node {
     Vec2 unflippedOffset_;  // the frame's offset, trimmed centre minus untrimmed centre
     bool flipX_ = false;
     bool flipY_ = false;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
 };
 
 }  // namespace engine

@@ -118,6 +118,16 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
         Size original = rect.size;
         parseSize(info["sourceSize"].asString(), &original);
         bool rotated = format == 2 && info["rotated"].asBool(false);
+        // A rotated frame covers its height across and its width down the texture.
+        const float across = rotated ? rect.size.height : rect.size.width;
+        const float down = rotated ? rect.size.width : rect.size.height;
+        if (rect.origin.x < 0 || rect.origin.y < 0 ||
+            rect.origin.x + across > static_cast<float>(texture->getPixelsWide()) ||
+            rect.origin.y + down > static_cast<float>(texture->getPixelsHigh())) {
+            log("SpriteFrameCache: frame %s lies outside its %dx%d texture, skipped",
+                entry.first.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+            continue;
+        }
         SpriteFrame* frame =
             SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
         addSpriteFrame(frame, entry.first);

@@ -16,7 +16,8 @@
 //                      (default: the sheet's own path with ".png" in place of its extension)
 //
 // The text forms are those of engine/GeometryText.h. A frame whose "frame" text is not a
-// rectangle, or whose size is negative, is skipped with a log line; the others still load.
+// rectangle, whose size is negative, or that lies outside its texture is skipped with a log
+// line; the others still load.
 
 #include <map>
 #include <set>

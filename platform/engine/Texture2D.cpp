@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/Image.h"
+#include "engine/RenderBackend.h"
 
 namespace engine {
 namespace {
@@ -9,6 +10,12 @@ unsigned int gNextName = 1;
 }
 
 Texture2D::Texture2D() : name_(gNextName++) {}
+
+Texture2D::~Texture2D() {
+    if (RenderBackend* listener = renderBackend()) {
+        listener->textureReleased(name_);
+    }
+}
 
 Texture2D* Texture2D::create() {
     Texture2D* texture = new Texture2D();
@@ -30,6 +37,7 @@ bool Texture2D::initWithImage(Image* image) {
     width_ = 0;
     height_ = 0;
     pixels_.clear();
+    ++revision_;
     if (image == nullptr || image->isEmpty()) {
         log("Texture2D: no picture to make a texture of");
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 // A texture: a picture's pixels kept for the renderer, with its size.
 //
-// Nothing is uploaded anywhere yet; the pixels stay in memory so that the renderer can upload
-// them (and upload them again when the GL context is lost). One pixel is one point.
+// The pixels stay in memory, straight (not premultiplied): the renderer uploads them on first use
+// and again whenever they change (the revision) or the GL context was lost. One pixel is one
+// point.
 
 #include <cstdint>
 #include <string>
@@ -40,8 +41,12 @@ class Texture2D : public Ref {
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
 
-    // A number unique to this texture over the process (the renderer's handle later).
+    // A number unique to this texture over the process: the renderer's key for its GL texture.
     unsigned int getName() const { return name_; }
+    // Counts the changes of the pixels (each initWithImage), so the renderer uploads again.
+    unsigned int getRevision() const { return revision_; }
+
+    ~Texture2D() override;
 
   private:
     Texture2D();
@@ -51,6 +56,7 @@ class Texture2D : public Ref {
     std::vector<uint8_t> pixels_;
     std::string path_;
     unsigned int name_ = 0;
+    unsigned int revision_ = 0;
 };
 
 }  // namespace engine

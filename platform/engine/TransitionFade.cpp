@@ -2,6 +2,7 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/LayerColor.h"
 
 namespace engine {
 
@@ -22,6 +23,12 @@ TransitionFade* TransitionFade::create(float duration, Scene* incoming, const Co
 
 void TransitionFade::runEffect() {
     inScene_->setVisible(false);
+    LayerColor* cover = LayerColor::create(Color4B(fadeColor_.r, fadeColor_.g, fadeColor_.b, 0));
+    if (cover != nullptr) {
+        addChild(cover);
+        cover->runAction(Sequence::create(
+            {FadeTo::create(duration_ / 2, 255), FadeTo::create(duration_ / 2, 0)}));
+    }
     runAction(Sequence::create(
         {DelayTime::create(duration_ / 2), CallFunc::create([this]() { hideOutShowIn(); }),
          DelayTime::create(duration_ / 2), CallFunc::create([this]() { finish(); })}));

@@ -1,13 +1,14 @@
 #pragma once
-// The stock fade transitions. Nothing is drawn yet; what the scenes go through over the duration
-// is what the game can observe.
+// The stock fade transitions.
 
 #include "engine/TransitionScene.h"
 
 namespace engine {
 
-// Fades the outgoing scene out to a colour, then the incoming one in: the incoming scene is
-// shown (and the outgoing one hidden) at half the duration; the transition finishes at the end.
+// Fades the outgoing scene out to a colour, then the incoming one in: a layer of the colour over
+// both scenes turns opaque over the first half of the duration and clear again over the second;
+// the incoming scene is shown (and the outgoing one hidden) at half the duration; the transition
+// finishes at the end.
 class TransitionFade : public TransitionScene {
   public:
     static TransitionFade* create(float duration, Scene* incoming);

@@ -124,6 +124,26 @@ TEST_F(ImageTest, DecodesTiffPicturesOfEitherByteOrderLikeTheirPngs) {
     }
 }
 
+// The values come through as stored: a file marked linear is not converted to sRGB (which
+// would turn a stored 1 into 21), and palette transparency becomes alpha.
+TEST_F(ImageTest, KeepsTheStoredColourValues) {
+    struct Case {
+        const char* file;
+        uint32_t first;
+        uint32_t second;
+    };
+    const Case cases[] = {
+        {"engine/gamma_linear_2x1.png", 0x010203ffu, 0x804020ffu},
+        {"engine/palette_trns_2x1.png", 0xff0000ffu, 0x00ff0040u},
+    };
+    for (const Case& c : cases) {
+        Image* image = Image::create();
+        ASSERT_TRUE(image->initWithImageFile(zozi_test::fixturePath(c.file))) << c.file;
+        EXPECT_EQ(image->pixelAt(0, 0), c.first) << c.file;
+        EXPECT_EQ(image->pixelAt(1, 0), c.second) << c.file;
+    }
+}
+
 TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
     std::string good = zozi_test::readFile(zozi_test::fixturePath("engine/red_blue_3x2.png"));
     std::string jpeg = zozi_test::readFile(zozi_test::fixturePath("engine/solid_8x8.jpg"));

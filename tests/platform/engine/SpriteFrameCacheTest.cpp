@@ -150,3 +150,37 @@ TEST_F(SpriteFrameCacheTest, RemovingBySheetOrByNameAndUnusedFrames) {
     EXPECT_TRUE(cache()->hasSpriteFrame("hudProgress.png"));
     held->release();
 }
+
+// A frame that reaches past its texture (64 x 32 here) is skipped with a log line; a rotated
+// frame is measured turned, so 30 wide and 40 tall lying down fits where upright it would not.
+TEST_F(SpriteFrameCacheTest, FramesOutsideTheirTextureAreSkipped) {
+    engine::Texture2D* texture =
+        engine::TextureCache::getInstance()->addImage("HomeScreen/sheet_64x32.png");
+    ASSERT_NE(texture, nullptr);
+    auto frame = [](const char* rect, bool rotated) {
+        engine::ValueMap info;
+        info["frame"] = engine::Value(std::string(rect));
+        info["rotated"] = engine::Value(rotated);
+        return engine::Value(info);
+    };
+    engine::ValueMap frames;
+    frames["inside.png"] = frame("{{0,0},{64,32}}", false);
+    frames["wide.png"] = frame("{{40,0},{30,10}}", false);
+    frames["below.png"] = frame("{{0,20},{10,20}}", false);
+    frames["negative.png"] = frame("{{-1,0},{4,4}}", false);
+    frames["lying.png"] = frame("{{0,0},{30,40}}", true);
+    engine::ValueMap metadata;
+    metadata["format"] = engine::Value(2);
+    engine::ValueMap sheet;
+    sheet["frames"] = engine::Value(frames);
+    sheet["metadata"] = engine::Value(metadata);
+    zozi_test::LogCapture log;
+    EXPECT_TRUE(cache()->addSpriteFramesWithDictionary(sheet, texture));
+    EXPECT_TRUE(cache()->hasSpriteFrame("inside.png"));
+    EXPECT_TRUE(cache()->hasSpriteFrame("lying.png"));
+    for (const char* name : {"wide.png", "below.png", "negative.png"}) {
+        EXPECT_FALSE(cache()->hasSpriteFrame(name)) << name;
+        EXPECT_EQ(log.count(std::string("frame ") + name + " lies outside its 64x32 texture"), 1u)
+            << name;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The native side of the desktop's activity: the GL surface (an SDL2 window, or headless EGL
+// when there is no display), the renderer, the audio engine, the frame clock and the input
+// entry points. The Java stand-in activity drives it over JNI, as a phone's GL view and
+// activity drive the engine: it creates the surface, then each frame pumps the window's events
+// and hands them back to the matching entry points, delivers its queued callbacks, and renders.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopWindow.h"
+
+namespace desktop {
+
+class DesktopHost {
+  public:
+    enum class Surface { None, Window, Headless };
+
+    static DesktopHost& shared();
+
+    // Opens the surface of width x height pixels (0 x 0: the design size scaled by the largest
+    // whole factor that fits the screen; headless, 320 x 480), the renderer and the audio, sets
+    // the director's window, and launches the application (an empty scene runs when the
+    // library holds none). A window when a display is there and it opens, else headless, which
+    // is logged. None (logged) when neither works.
+    Surface createSurface(int width, int height);
+    Surface surface() const { return surface_; }
+
+    // The window's events since the last call (none headless).
+    std::vector<HostEvent> pollEvents();
+    // One frame: the director's main loop over the real time since the last frame (a fixed
+    // 1/60 s headless), then the picture shown.
+    void render();
+
+    // Input, in window pixels from the top left.
+    void touchBegan(int id, float x, float y);
+    void touchMoved(int id, float x, float y);
+    void touchEnded(int id, float x, float y);
+    void touchCancelled(int id, float x, float y);
+    // The back key.
+    void backKey();
+    // The app leaves the screen and comes back: the application's background and foreground
+    // events. With loseContext the GL context is made anew on resume, as on many phones.
+    void pause();
+    void resume(bool loseContext);
+    bool isPaused() const { return paused_; }
+
+    // The last frame as a PNG file.
+    bool saveFrame(const std::string& path);
+    // Ends the app: the director ends, the surface, renderer and audio close.
+    void destroy();
+
+  private:
+    DesktopHost();
+    ~DesktopHost();
+    struct State;
+    std::unique_ptr<State> state_;
+    Surface surface_ = Surface::None;
+    bool paused_ = false;
+};
+
+}  // namespace desktop

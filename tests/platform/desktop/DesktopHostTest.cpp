@@ -1,0 +1,110 @@
+// The desktop host without a display: the surface falls back to headless EGL and says so, the
+// game's application launches on it, window-pixel touches reach the engine's handlers at the
+// matching design points, the back key reaches the keypad, and pause and resume (with the GL
+// context made anew) send the application's events and keep drawing.
+#include "desktop/DesktopHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "base/FileUtils.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/KeypadDispatcher.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
+#include "support/TestEnvironment.h"
+
+namespace zozi_test {
+namespace {
+
+struct Journal : engine::TouchDelegate, engine::KeypadDelegate {
+    std::vector<engine::Vec2> began;
+    int backs = 0;
+    bool ccTouchBegan(engine::Touch* touch) override {
+        began.push_back(touch->getLocation());
+        return true;
+    }
+    void keyBackClicked() override { ++backs; }
+};
+
+class TestApp : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(engine::Color4B(0, 90, 0, 255)));
+        director->runWithScene(scene);
+        ++launches;
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        engine::Director::getInstance()->pause();
+        ++backgrounds;
+    }
+    void applicationWillEnterForeground() override {
+        engine::Director::getInstance()->resume();
+        ++foregrounds;
+    }
+    int launches = 0;
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+
+TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        unsetenv(name);
+    }
+    engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
+    engine::Director::getInstance()->reset();
+    TestApp app;
+    desktop::DesktopHost& host = desktop::DesktopHost::shared();
+    LogCapture log;
+    ASSERT_EQ(host.createSurface(640, 960), desktop::DesktopHost::Surface::Headless);
+    EXPECT_TRUE(log.contains("DesktopHost: no display; running headless through EGL"));
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(640, 960));
+
+    Journal journal;
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(&journal, 0, true);
+    engine::Director::getInstance()->getKeypadDispatcher()->addDelegate(&journal);
+    host.render();
+    // Window pixels from the top left: (64, 96) is the design point (32, 432).
+    host.touchBegan(0, 64, 96);
+    host.touchEnded(0, 64, 96);
+    ASSERT_EQ(journal.began.size(), 1u);
+    EXPECT_NEAR(journal.began[0].x, 32.0f, 1e-3f);
+    EXPECT_NEAR(journal.began[0].y, 432.0f, 1e-3f);
+    host.backKey();
+    EXPECT_EQ(journal.backs, 1);
+
+    host.pause();
+    EXPECT_EQ(app.backgrounds, 1);
+    const uint64_t frames = engine::Director::getInstance()->getTotalFrames();
+    host.render();  // a paused view draws nothing
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), frames);
+    host.resume(true);
+    EXPECT_EQ(app.foregrounds, 1);
+    host.render();
+    std::string picture = ProcessEnvironment::root() + "/desktop-host.png";
+    ASSERT_TRUE(host.saveFrame(picture));
+    engine::Image* image = engine::Image::create();
+    ASSERT_TRUE(image->initWithImageFile(picture));
+    EXPECT_EQ(image->pixelAt(320, 480), 0x005a00ffu);  // the scene is drawn after the new context
+
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&journal);
+    engine::Director::getInstance()->getKeypadDispatcher()->removeDelegate(&journal);
+    host.destroy();
+    EXPECT_EQ(host.surface(), desktop::DesktopHost::Surface::None);
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::current().clear();
+}
+
+}  // namespace
+}  // namespace zozi_test
