@@ -151,6 +151,9 @@ bool PowerUp::activate() {
     GameplaySound::play(m_inSfx);
     m_ready = false;
     m_inFlight = true;
+    m_turnPending = false;
+    // The reload starts from the window's close, whatever the timer held.
+    m_reloadTimer = 0;
     clearHitList();
     return true;
 }
@@ -171,9 +174,16 @@ void PowerUp::moveFinished() {
 }
 
 void PowerUp::playTurnAnim() {
-    if (m_anim != nullptr) {
-        m_anim->playSection("turn", false);
+    if (m_anim == nullptr) {
+        return;
     }
+    // A leg shorter than "intro" must not cut it short: the hit window opens in it, and its
+    // end decides when the power-up goes. The turn waits for that end.
+    if (m_anim->currentSectionName() == "intro" && !m_anim->isSectionFinished()) {
+        m_turnPending = true;
+        return;
+    }
+    m_anim->playSection("turn", false);
 }
 
 void PowerUp::OnTimeEvent(int animId, const std::string& section, int eventId) {
@@ -202,20 +212,24 @@ void PowerUp::OnTimeEvent(int animId, const std::string& section, int eventId) {
 void PowerUp::OnAnimSectionEnd(int animId, const std::string& section) {
     (void)animId;
     if (section == "intro") {
+        const bool turn = m_turnPending;
+        m_turnPending = false;
         if (m_active) {
             m_exitOnTimeout = true;
             if (m_movement == ZIGZAG) {
-                m_anim->playSection("run", true);
+                m_anim->playSection(turn ? "turn" : "run", !turn);
             }
         } else {
-            m_anim->playSection("exit", false);
+            // The window has closed already: the power-up goes, its flight stopped so that
+            // no leg still under way turns it round again.
+            playExit();
         }
     } else if (section == "turn") {
         m_anim->setFlipX(!m_anim->isFlipX());
         m_anim->playSection("run", true);
         moveFinished();
     } else if (section == "exit") {
-        // Kept for the next activation: without cleanup its timers and actions would only wait,
+        // Kept for the next activation. Removed without cleanup, its actions would only wait,
         // paused, and a move still running would carry on next time beside the new ones.
         m_anim->stopAllActions();
         m_anim->removeFromParentAndCleanup(false);

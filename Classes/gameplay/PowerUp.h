@@ -52,7 +52,7 @@ class PowerUp : public sam::AnimListener, public engine::Ref {
     // closed, then falling as the reload runs (0 for a power-up without a reload time).
     float getProgress() const;
 
-    // The next zigzag leg, and the turn that ends each leg.
+    // The next zigzag leg, and the turn that ends each leg (held back until "intro" has ended).
     void moveFinished();
     void playTurnAnim();
 
@@ -93,6 +93,8 @@ class PowerUp : public sam::AnimListener, public engine::Ref {
     float m_hitListTimer = 0.0f;
     std::vector<Enemy*> m_hitList;  // retained
     bool m_exitOnTimeout = false;
+    // A zigzag leg ended while "intro" still played: the turn comes at its end.
+    bool m_turnPending = false;
     std::string m_model;
     std::string m_effect;
     std::string m_inSfx;

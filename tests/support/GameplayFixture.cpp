@@ -50,11 +50,7 @@ void GameplayTest::SetUp() {
     Quorix::inAppFbFriends.clear();
     engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
     GameConfig::setWindowSizeSource([] { return engine::Director::getInstance()->getWinSize(); });
-    {
-        // The read logs the whole document; keep it out of every test's output.
-        LogCapture quiet;
-        useConfig(readFile(std::string(ZOZI_SOURCE_ASSETS) + "/GameConfig.json"));
-    }
+    useConfig(readFile(std::string(ZOZI_SOURCE_ASSETS) + "/GameConfig.json"));
     scene_ = engine::Scene::create();
     field_ = TestField::create();
     const engine::Size win = director()->getWinSize();
@@ -83,6 +79,8 @@ void GameplayTest::TearDown() {
 void GameplayTest::useConfig(const std::string& text) {
     GameConfig::reset();
     writeFile(writable_ + "/GameConfig.json", text);
+    // The read logs the whole document; keep it out of the test's output.
+    LogCapture quiet;
     GameConfig::initialize();
 }
 
