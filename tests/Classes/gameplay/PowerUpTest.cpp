@@ -200,6 +200,19 @@ TEST_F(PowerUpTest, HitWindowExitAndReload) {
     }
 }
 
+TEST_F(PowerUpTest, OffsetPastTheIntroOpensTheWindowAsItEnds) {
+    // The window still opens before the end of "intro" is handled, so the power-up stays for
+    // its whole window instead of going at once.
+    useShippedConfigWith([](rapidjson::Document& doc) {
+        setMember(doc, {"powerups", "3"}, "attackoffset", "5");
+    });
+    PowerUp* p = addPowerUp(Inventory::CRACKER, engine::Vec2(160, 100));
+    const Timeline t = play(p, 4.0f);
+    EXPECT_NEAR(t.opened, 0.75f, 0.02f);
+    EXPECT_NEAR(t.closed, 2.75f, 0.02f);
+    EXPECT_NEAR(t.left, 3.25f, 0.02f);
+}
+
 TEST_F(PowerUpTest, ProgressRunsFromTheWindowsClose) {
     useLevel({{"reloadtime", "5"}});
     PowerUp* p = addPowerUp(Inventory::SCREAM, engine::Vec2(160, 100));
