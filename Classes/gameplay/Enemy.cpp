@@ -300,52 +300,44 @@ void Enemy::ZigZagTowardsBase(const engine::Vec2& start, float pause) {
     runAction(engine::Sequence::create(steps));
 }
 
-namespace {
+void Enemy::horizontalBeizer(const engine::Vec2& start) {
+    flyBezierPasses(start, false);
+}
 
-// One pass of a bezier flyer: the wait of its column, the two curves, the way back.
-engine::ActionInterval* bezierPass(Enemy* enemy, float x0, float speed,
-                                   const engine::BezierConfig& a, const engine::BezierConfig& b) {
+void Enemy::horizontalBeizerReverse(const engine::Vec2& start) {
+    flyBezierPasses(start, true);
+}
+
+void Enemy::flyBezierPasses(const engine::Vec2& start, bool reverse) {
+    m_canTakeDamage = true;
     const engine::Size win = winSize();
-    const float wait = x0 / (win.width / kGridSize) - 1.0f;
-    const float duration = (win.width + win.height) / (2.0f * speed);
+    const float W = win.width;
+    const float H = win.height;
+    const float bw = boundingBox().size.width;
+    const float low = H / 3;
+    const float high = 3 * H / 4;
+    const float entry = reverse ? high : low;
+    const float turn = reverse ? low : high;
+    setPosition(-bw, entry);
+    // Across the screen and back over to the far side; the 50 is a height in points, unscaled.
+    const engine::BezierConfig a{engine::Vec2(W - bw, entry), engine::Vec2(W - bw, turn),
+                                 engine::Vec2(W / 2, turn)};
+    const engine::BezierConfig b =
+        reverse ? engine::BezierConfig{engine::Vec2(-W / 2, low), engine::Vec2(W / 2 + bw, high),
+                                       engine::Vec2(W + bw, high)}
+                : engine::BezierConfig{engine::Vec2(-W / 2, high), engine::Vec2(W / 2 + bw, 50),
+                                       engine::Vec2(W + bw, H / 2)};
+    // Before each pass it waits x0 / (W / 5) - 1 seconds: the columns of a wave fly in turn.
+    const float wait = start.x / (W / kGridSize) - 1.0f;
+    const float duration = (W + H) / (2.0f * m_speed);
     std::vector<engine::FiniteTimeAction*> pass;
     if (wait > 0) {
         pass.push_back(engine::DelayTime::create(wait));
     }
     pass.push_back(engine::BezierTo::create(duration, a));
     pass.push_back(engine::BezierTo::create(duration, b));
-    pass.push_back(engine::CallFunc::create(enemy, &Enemy::moveBackToStartLocation));
-    return engine::Sequence::create(pass);
-}
-
-}  // namespace
-
-void Enemy::horizontalBeizer(const engine::Vec2& start) {
-    m_canTakeDamage = true;
-    const engine::Size win = winSize();
-    const float W = win.width;
-    const float H = win.height;
-    const float bw = boundingBox().size.width;
-    setPosition(-bw, H / 3);
-    const engine::BezierConfig a{engine::Vec2(W - bw, H / 3), engine::Vec2(W - bw, 3 * H / 4),
-                                 engine::Vec2(W / 2, 3 * H / 4)};
-    const engine::BezierConfig b{engine::Vec2(-W / 2, 3 * H / 4), engine::Vec2(W / 2 + bw, 50),
-                                 engine::Vec2(W + bw, H / 2)};
-    runAction(engine::RepeatForever::create(bezierPass(this, start.x, m_speed, a, b)));
-}
-
-void Enemy::horizontalBeizerReverse(const engine::Vec2& start) {
-    m_canTakeDamage = true;
-    const engine::Size win = winSize();
-    const float W = win.width;
-    const float H = win.height;
-    const float bw = boundingBox().size.width;
-    setPosition(-bw, 3 * H / 4);
-    const engine::BezierConfig a{engine::Vec2(W - bw, 3 * H / 4), engine::Vec2(W - bw, H / 3),
-                                 engine::Vec2(W / 2, H / 3)};
-    const engine::BezierConfig b{engine::Vec2(-W / 2, H / 3), engine::Vec2(W / 2 + bw, 3 * H / 4),
-                                 engine::Vec2(W + bw, 3 * H / 4)};
-    runAction(engine::RepeatForever::create(bezierPass(this, start.x, m_speed, a, b)));
+    pass.push_back(engine::CallFunc::create(this, &Enemy::moveBackToStartLocation));
+    runAction(engine::RepeatForever::create(engine::Sequence::create(pass)));
 }
 
 void Enemy::moveBackToStartLocation() {

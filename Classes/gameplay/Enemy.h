@@ -139,6 +139,8 @@ class Enemy : public engine::Node, public sam::AnimListener {
 
   private:
     Enemy() = default;
+    // The bezier flights of kinds 2 and 3, pass after pass.
+    void flyBezierPasses(const engine::Vec2& start, bool reverse);
     // The attack's blow: sparks at the creature's feet and the wall's shake.
     void strikeWall();
     // The attack's projectile, flying to the wall's hit box.
