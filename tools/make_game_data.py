@@ -138,8 +138,10 @@ def game_config():
     for i, (name, movement, auto) in enumerate(POWERUPS):
         levels = []
         for level in range(4):
+            # Kulfi freezes: its hit does no damage, it stuns.
+            damage = 0 if name == "Kulfi Freeze" else 30 + i * 5 + level * 10
             entry = {"duration": 2.0 + level * 0.5, "reloadtime": 12.0 - level,
-                     "damage": 30 + i * 5 + level * 10, "sugar": 20 + i * 5,
+                     "damage": damage, "sugar": 20 + i * 5,
                      "aoe": 60 + level * 10, "cost": 0 if level == 0 else 300 * (i + 1) * level}
             if level == 3:
                 entry["skuid"] = "SKU_VNT_00%d" % sku

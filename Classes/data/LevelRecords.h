@@ -18,6 +18,11 @@ struct Wave {
     int16_t pattern = 0;  // index into the 34 spawn patterns
     float delay = 0.0f;   // seconds
     std::vector<Probabilities> probabilities;
+
+    // The creature type for a draw r from 0 to 99: the first entry whose running weight, summed
+    // and truncated to a whole number entry by entry, reaches r; "Tobrel1" when none does. (So
+    // the first entry covers one draw more than its weight.)
+    std::string getTypeForProbability(int r) const;
 };
 
 struct Stage {

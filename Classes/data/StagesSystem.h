@@ -18,6 +18,8 @@
 
 #include "data/LevelRecords.h"
 
+class Enemy;
+
 class StagesSystem {
   public:
     static constexpr int kPatternCount = 34;
@@ -43,6 +45,16 @@ class StagesSystem {
     static Areas* voidIndexToArea(int16_t index);
     // The start of the area at that position; 0 outside 0 to number of areas - 1.
     static int getStartStageForArea(int16_t area);
+
+    // The creatures of wave `wave` of stage `stage` (indexes from 0): one per set cell of the
+    // wave's spawn pattern, column by column and within a column from the row nearest the
+    // screen, each of a type drawn by the wave's weights, scaled by ScaleFactorForUIMax x 0.8
+    // and placed in formation just above the top edge of the window. Autoreleased and not yet
+    // added to any parent. Empty (logged) for a stage or wave that does not exist or a pattern
+    // outside the table; a cell whose creature cannot be made is left empty (logged).
+    static std::vector<Enemy*> populateEnemiesForWave(int stage, int wave);
+    // The hook for a special creature in a wave; no wave has one, so it always gives null.
+    static Enemy* spawnMysteryGlobbo();
 
     // The records of one document.
     struct LevelData {

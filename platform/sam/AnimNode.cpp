@@ -199,6 +199,17 @@ bool AnimNode::addTimeEvent(const std::string& section, int eventId, float time)
     return true;
 }
 
+bool AnimNode::addTimeEventAtSeconds(const std::string& section, int eventId, float seconds) {
+    const SectionDef* def = data_->findSection(section);
+    if (def == nullptr) {
+        engine::log("AnimNode::addTimeEventAtSeconds: %s has no section \"%s\"",
+                    data_->path.c_str(), section.c_str());
+        return false;
+    }
+    const float frames = std::isfinite(seconds) ? seconds * data_->fps : 0.0f;
+    return addTimeEvent(section, eventId, frames / static_cast<float>(def->length()));
+}
+
 void AnimNode::removeTimeEvent(const std::string& section, int eventId) {
     events_.erase(
         std::remove_if(events_.begin(), events_.end(),
@@ -277,6 +288,25 @@ void AnimNode::showWhole(engine::Sprite* sprite, engine::Texture2D* texture) {
     const engine::Size size = texture->getContentSize();
     sprite->setDisplayFrame(engine::SpriteFrame::createWithTexture(
         texture, engine::Rect(0, 0, size.width, size.height)));
+}
+
+void AnimNode::setFlipX(bool flip) {
+    flipX_ = flip;
+    applyPose();
+}
+
+void AnimNode::setAnchorPoint(const engine::Vec2& anchor) {
+    Node::setAnchorPoint(anchor);
+    if (flipX_) {
+        applyPose();
+    }
+}
+
+void AnimNode::setContentSize(const engine::Size& size) {
+    Node::setContentSize(size);
+    if (flipX_ && data_ != nullptr) {
+        applyPose();
+    }
 }
 
 engine::Sprite* AnimNode::getPartSprite(const std::string& part) const {
@@ -390,14 +420,21 @@ void AnimNode::applyPose() {
     } else if (!data_->sections.empty()) {
         frame = static_cast<float>(data_->sections.front().first);
     }
+    // The mirror line: the anchor's x in the content.
+    const float mirrorX = 2.0f * getAnchorPointInPoints().x;
     for (size_t i = 0; i < parts_.size(); ++i) {
-        const PartPose pose = data_->poseAt(i, frame);
+        PartPose pose = data_->poseAt(i, frame);
+        if (flipX_) {
+            pose.position.x = mirrorX - pose.position.x;
+            pose.rotation = -pose.rotation;
+        }
         const Part& part = parts_[i];
         engine::Sprite* sprite = part.sprite;
         sprite->setPosition(pose.position);
         sprite->setScaleX(pose.scaleX);
         sprite->setScaleY(pose.scaleY);
         sprite->setRotation(pose.rotation);
+        sprite->setFlipX(flipX_);
         float alpha = std::round(pose.alpha * static_cast<float>(part.tint.a) / 255.0f);
         alpha = std::max(0.0f, std::min(alpha, 255.0f));
         sprite->setOpacity(static_cast<uint8_t>(alpha));

@@ -12,7 +12,12 @@
 // section's length (0 its start, 1 its end). An event fires once per pass of its section when
 // the play position reaches its time; events due in the same frame fire in time order, and an
 // event at the end fires before the end is reported. Setting the current frame counts the events
-// before the new frame as passed.
+// before the new frame as passed. An event can also be registered at a time in seconds from the
+// section's start; a time past the section's end then fires at the end, before the end is
+// reported.
+//
+// Flipping mirrors the drawing left to right about the node's anchor point: each part's
+// position, rotation and picture are mirrored; the node's own geometry does not change.
 //
 // The listener is not retained: it is the node's owner (usually its parent), which clears it
 // with setListener(nullptr) before it goes away while the node may live on. From inside a
@@ -76,6 +81,10 @@ class AnimNode : public engine::Node {
     // length, clamped to 0..1. False (logged) when the file has no such section.
     bool addTimeEvent(const std::string& section, int eventId, float time);
     // Removes the event; an event that is not registered is ignored.
+    // Registers (or moves) the time event at `seconds` from the section's start (negative or
+    // not a number: its start; past its end: its end). False (logged) when there is no such
+    // section.
+    bool addTimeEventAtSeconds(const std::string& section, int eventId, float seconds);
     void removeTimeEvent(const std::string& section, int eventId);
     bool hasTimeEvent(const std::string& section, int eventId) const;
 
@@ -87,6 +96,14 @@ class AnimNode : public engine::Node {
     bool replacePartImage(const std::string& part, const std::string& image);
     // Shows the part's own image again. False (logged) when there is no such part.
     bool restorePartImage(const std::string& part);
+    // Mirrors the drawing about the anchor point (see above), or shows it as drawn again.
+    void setFlipX(bool flip);
+    bool isFlipX() const { return flipX_; }
+
+    // The mirror follows the anchor and the content size.
+    void setAnchorPoint(const engine::Vec2& anchor) override;
+    void setContentSize(const engine::Size& size) override;
+
     // The sprite that draws the part, or null.
     engine::Sprite* getPartSprite(const std::string& part) const;
 
@@ -134,6 +151,7 @@ class AnimNode : public engine::Node {
     bool loop_ = false;
     bool finished_ = false;
     bool animPaused_ = false;
+    bool flipX_ = false;
     // Bumped by everything that changes what plays, so an update can tell that a listener call
     // took over the node.
     unsigned int generation_ = 0;

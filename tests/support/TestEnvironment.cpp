@@ -65,17 +65,31 @@ std::string readFile(const std::string& path) {
     return buffer.str();
 }
 
-LogCapture::LogCapture(bool echo) {
-    engine::setLogSink([this, echo](const std::string& line) {
-        lines_.push_back(line);
-        if (echo) {
-            std::fprintf(stderr, "%s\n", line.c_str());
-        }
-    });
+namespace {
+LogCapture* gInnermostCapture = nullptr;
+}  // namespace
+
+LogCapture::LogCapture(bool echo) : echo_(echo), outer_(gInnermostCapture) {
+    gInnermostCapture = this;
+    install();
 }
 
 LogCapture::~LogCapture() {
-    engine::setLogSink(nullptr);
+    gInnermostCapture = outer_;
+    if (outer_ != nullptr) {
+        outer_->install();
+    } else {
+        engine::setLogSink(nullptr);
+    }
+}
+
+void LogCapture::install() {
+    engine::setLogSink([this](const std::string& line) {
+        lines_.push_back(line);
+        if (echo_) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    });
 }
 
 bool LogCapture::contains(const std::string& text) const {

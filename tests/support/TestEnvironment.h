@@ -25,18 +25,26 @@ std::string makeTempDir(const std::string& label);
 void writeFile(const std::string& path, const std::string& data);
 std::string readFile(const std::string& path);
 
-// Collects the engine log while alive; lines still reach stderr when echo is true.
+// Collects the engine log while alive; lines still reach stderr when echo is true. Captures
+// nest: while an inner one is alive it takes the lines, and the outer one takes them again
+// once it is gone.
 class LogCapture {
   public:
     explicit LogCapture(bool echo = false);
     ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
     const std::vector<std::string>& lines() const { return lines_; }
     // True when some line contains the text.
     bool contains(const std::string& text) const;
     size_t count(const std::string& text) const;
 
   private:
+    void install();
+
     std::vector<std::string> lines_;
+    bool echo_ = false;
+    LogCapture* outer_ = nullptr;
 };
 
 // A fixture for game code: fresh writable and asset directories, fresh settings, a recording

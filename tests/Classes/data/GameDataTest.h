@@ -14,6 +14,7 @@
 #include "data/StagesSystem.h"
 #include "engine/MessageBox.h"
 #include "quests/QuestSystem.h"
+#include "support/GameDataReset.h"
 #include "support/TestEnvironment.h"
 
 namespace zozi_test {
@@ -29,18 +30,7 @@ class GameDataTest : public GameTest {
         GameTest::TearDown();
     }
 
-    static void resetGameData() {
-        Inventory::reset();
-        GameConfig::reset();
-        GameConfig::setWindowSizeSource(nullptr);
-        StagesSystem::reset();
-        Analytics::shutdown();
-        GameAchivements::sharedGameAchievemnts()->reset();
-        QuestSystem::sharedQuestSystem()->reset();
-        DailyBonusSystem::sharedDailyBonusSystem()->reset();
-        LeanPlumVariable::m_isFirstSession = true;
-        engine::clearShownMessageBoxes();
-    }
+    static void resetGameData() { zozi_test::resetGameData(); }
 
     std::string inWritable(const std::string& name) const { return writable_ + "/" + name; }
     std::string inAssets(const std::string& name) const { return assets_ + "/" + name; }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ActionInterval.h"
 #include "engine/DrawVisitor.h"
 #include "engine/GLProgram.h"
 #include "engine/Scene.h"
@@ -185,6 +186,73 @@ TEST_F(AnimNodeTest, TimeEventsFireInTimeOrderAndBeforeTheEnd) {
     step(4, kStep);
     EXPECT_EQ(listener_.log, Log({"event 7 Up 2", "end 7 Up", "event 7 Up 0"}));
     EXPECT_FALSE(node->addTimeEvent("Nope", 1, 0.5f));
+}
+
+TEST_F(AnimNodeTest, TimeEventsInSecondsFireThereOrAtTheEnd) {
+    // "Up" lasts four frames at ten a second: 0.4 s.
+    sam::AnimNode* node = makeNode();
+    ASSERT_TRUE(node->addTimeEventAtSeconds("Up", 1, 0.2f));
+    ASSERT_TRUE(node->addTimeEventAtSeconds("Up", 2, 3.0f));
+    ASSERT_TRUE(node->addTimeEventAtSeconds("Down", 3, -1.0f));
+    node->playSection("Up", false);
+    step(1, kStep);
+    EXPECT_TRUE(listener_.log.empty());
+    step(1, kStep);
+    EXPECT_EQ(listener_.log, Log({"event 7 Up 1"}));
+    // Past the end: fires as the section ends, before the end is reported, so a listener that
+    // switches sections at the end still sees the event.
+    step(2, kStep);
+    EXPECT_EQ(listener_.log, Log({"event 7 Up 1", "event 7 Up 2", "end 7 Up"}));
+    // Before the start counts as the start.
+    listener_.log.clear();
+    node->playSection("Down", false);
+    step(1, kStep);
+    EXPECT_EQ(listener_.log, Log({"event 7 Down 3"}));
+    EXPECT_FALSE(node->addTimeEventAtSeconds("Nope", 1, 0.1f));
+}
+
+TEST_F(AnimNodeTest, FlipMirrorsThePartsAboutTheAnchor) {
+    sam::AnimNode* node = makeNode();
+    engine::Sprite* face = node->getPartSprite("Face.png");
+    engine::Sprite* back = node->getPartSprite("Back.png");
+    node->playSection("Down", false);  // Face at (8, 0), Back at (20, 10)
+    const engine::Rect box = node->boundingBox();
+
+    node->setFlipX(true);
+    EXPECT_TRUE(node->isFlipX());
+    EXPECT_EQ(face->getPosition(), engine::Vec2(32, 0));  // mirrored about x = 20
+    EXPECT_EQ(back->getPosition(), engine::Vec2(20, 10));
+    EXPECT_TRUE(face->isFlipX());
+    EXPECT_EQ(node->boundingBox(), box);
+    // The mirror holds while the section plays and follows the anchor.
+    node->playSection("Up", false);
+    step(2, kStep);
+    EXPECT_FLOAT_EQ(face->getPositionX(), 36);
+    node->setAnchorPoint(engine::Vec2(0, 0));
+    EXPECT_FLOAT_EQ(face->getPositionX(), -4);
+
+    node->setFlipX(false);
+    EXPECT_FLOAT_EQ(face->getPositionX(), 4);
+    EXPECT_FALSE(face->isFlipX());
+}
+
+TEST_F(AnimNodeTest, RemovedWithoutCleanupPausesAndResumesWhenAddedAgain) {
+    sam::AnimNode* node = makeNode();
+    node->retain();
+    node->playSection("Up", false);
+    node->runAction(engine::MoveBy::create(0.4f, engine::Vec2(40, 0)));
+    step(1, kStep);
+    node->removeFromParentAndCleanup(false);
+    step(10, kStep);
+    EXPECT_EQ(node->getCurrentFrame(), 1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_TRUE(listener_.log.empty());
+
+    scene_->addChild(node);
+    step(3, kStep);
+    EXPECT_EQ(listener_.log, Log({"end 7 Up"}));
+    EXPECT_FLOAT_EQ(node->getPositionX(), 40);
+    node->release();
 }
 
 TEST_F(AnimNodeTest, CurrentFrameCanBeSetWithinTheSection) {
