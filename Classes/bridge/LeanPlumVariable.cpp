@@ -292,7 +292,10 @@ bool LeanPlumVariable::isSuccessiveDays() {
 
 std::string LeanPlumVariable::get_file_contents(const char* path) {
     std::string data;
-    if (path == nullptr || !engine::FileUtils::readFile(path, &data)) {
+    // Every file read this way is parsed as outside JSON, which has a size limit of its own:
+    // a larger file is refused before it is read.
+    if (path == nullptr ||
+        !engine::FileUtils::readFile(path, &data, engine::json::kMaxOutsideText)) {
         return "";
     }
     return data;

@@ -117,7 +117,8 @@ class Inventory {
     // and then the old file is kept.
     static bool save();
     // Reads "inventory.dat"; false when it is missing, of another version, or not exactly the
-    // size of its version's layout (nothing in memory changes then).
+    // size of its version's layout (nothing in memory changes then). An equipped weapon that is
+    // no weapon becomes WEAPON0, a power-up slot that holds no power-up becomes empty (logged).
     static bool load();
     static bool saveToFile(const char* path);
     static bool loadFromFile(const char* path);

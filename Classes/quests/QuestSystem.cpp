@@ -36,6 +36,8 @@ bool seeded(Counters counter) {
 }
 
 constexpr size_t kMaxTasks = 1024;
+// The largest quest.dat a quest can write; a larger file is not read.
+constexpr size_t kMaxSaveBytes = 2 + 8 * kMaxTasks;
 
 }  // namespace
 
@@ -86,10 +88,9 @@ void QuestSystem::load() {
     }
     SaveJournal::recover();
     std::string bytes;
-    bool haveFile = engine::FileUtils::readFile(saveFilePath(), &bytes);
-    if (haveFile &&
-        (bytes.size() < 2 || (bytes.size() - 2) % 8 != 0 || bytes.size() > 2 + 8 * kMaxTasks)) {
-        engine::log("QuestSystem: quest.dat has %zu bytes, which no quest state has; not used",
+    bool haveFile = engine::FileUtils::readFile(saveFilePath(), &bytes, kMaxSaveBytes);
+    if (haveFile && bytes.size() < 2) {
+        engine::log("QuestSystem: quest.dat has %zu bytes, no quest number; not used",
                     bytes.size());
         haveFile = false;
     }
@@ -121,9 +122,9 @@ void QuestSystem::load() {
         }
     } else if (haveFile && bytes.size() != 2) {
         engine::log(
-            "QuestSystem: quest.dat was written for %zu tasks, quest %d has %zu; its "
-            "tasks start afresh",
-            (bytes.size() - 2) / 8, questNumber, n);
+            "QuestSystem: quest.dat has %zu bytes, not the %zu of quest %d's tasks; the quest "
+            "is kept and its tasks start afresh",
+            bytes.size(), 2 + 8 * n, questNumber);
     }
     setTasksForQuest(quest["tasks"].asValueVector());
 }

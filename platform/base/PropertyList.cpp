@@ -185,7 +185,7 @@ bool PropertyList::parse(const std::string& bytes, Value* out) {
 
 bool PropertyList::readFile(const std::string& path, Value* out) {
     std::string bytes;
-    if (!FileUtils::readFile(path, &bytes)) {
+    if (!FileUtils::readFile(path, &bytes, kMaxBytes)) {
         *out = Value();
         log("PropertyList: cannot read %s", path.c_str());
         return false;

@@ -38,7 +38,7 @@ std::string UserDefault::filePath() {
 
 void UserDefault::load() {
     std::string text;
-    if (!FileUtils::readFile(filePath(), &text)) {
+    if (!FileUtils::readFile(filePath(), &text, json::kMaxOutsideText)) {
         return;
     }
     rapidjson::Document document;

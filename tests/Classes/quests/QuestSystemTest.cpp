@@ -84,7 +84,7 @@ TEST_F(QuestSystemTest, RestoresTheSavedQuest) {
     EXPECT_EQ(readFile(inWritable("quest.dat")), questFile(1, {111, 222}, {1, 2}));
 }
 
-TEST_F(QuestSystemTest, SavedFilesOfOtherSizesAreNotReadAsProgress) {
+TEST_F(QuestSystemTest, ADamagedFileKeepsTheQuestAndStartsItsTasksAfresh) {
     placeThreeQuests();
     struct Case {
         std::string file;
@@ -95,8 +95,8 @@ TEST_F(QuestSystemTest, SavedFilesOfOtherSizesAreNotReadAsProgress) {
     const Case cases[] = {
         {"", 0, 0},                                  // empty: like missing
         {whole.substr(0, 1), 0, 0},                  // shorter than the number
-        {whole.substr(0, 9), 0, 0},                  // not 2 + 8m bytes
-        {whole + "xyz", 0, 0},                       // oversized
+        {whole.substr(0, 9), 1, 0},                  // cut short: the quest stays
+        {whole + "xyz", 1, 0},                       // oversized
         {questFile(1, {5, 6, 9}, {7, 8, 9}), 1, 0},  // written for three tasks: afresh
         {questFile(1, {}, {}), 1, 0},                // the quest number alone
         {whole, 1, 7},
