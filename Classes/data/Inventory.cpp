@@ -19,6 +19,10 @@
 namespace {
 
 constexpr char kKey[] = ZOZI_INVENTORY_KEY;
+constexpr const char* kFileName = "inventory.dat";
+// A journal that saves the inventory together with another file may write only whole images.
+const bool kJournalCheck =
+    (SaveJournal::registerImageCheck(kFileName, &Inventory::isWholeFile), true);
 static_assert(sizeof(kKey) == 11, "the inventory key must be exactly 10 bytes");
 
 struct ItemName {
@@ -338,11 +342,24 @@ void Inventory::addUnlockedAchivement(uint16_t id) {
 }
 
 std::string Inventory::filePath() {
-    return engine::FileUtils::getWritablePath() + "/inventory.dat";
+    return engine::FileUtils::getWritablePath() + "/" + kFileName;
 }
 
 bool Inventory::save() {
-    return saveToFile(filePath().c_str());
+    if (!saveToFile(filePath().c_str())) {
+        return false;
+    }
+    SaveJournal::supersede(kFileName);
+    return true;
+}
+
+bool Inventory::isWholeFile(const std::string& bytes) {
+    if (bytes.empty()) {
+        return false;
+    }
+    uint8_t fileVersion = static_cast<uint8_t>(bytes[0]);
+    return (fileVersion == 1 && bytes.size() == kFileSizeV1) ||
+           (fileVersion == 0 && bytes.size() == kFileSizeV0);
 }
 
 bool Inventory::load() {

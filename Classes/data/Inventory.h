@@ -128,6 +128,8 @@ class Inventory {
     // nothing and returns false when the bytes are not a whole file of version 0 or 1.
     static std::string toBytes();
     static bool fromBytes(const std::string& bytes);
+    // Whether the bytes are a whole file of version 0 or 1 (its version byte and its size).
+    static bool isWholeFile(const std::string& bytes);
 
     // The scramble of the count block; the same operation scrambles and unscrambles.
     static void encryptData(const char* src, int len, char* dst);

@@ -39,6 +39,12 @@ constexpr size_t kMaxTasks = 1024;
 // The largest quest.dat a quest can write; a larger file is not read.
 constexpr size_t kMaxSaveBytes = 2 + 8 * kMaxTasks;
 
+// What a quest state can be: the quest number, then a start time and a progress value per task.
+bool isQuestState(const std::string& bytes) {
+    return bytes.size() >= 2 && (bytes.size() - 2) % 8 == 0 && bytes.size() <= kMaxSaveBytes;
+}
+const bool kJournalCheck = (SaveJournal::registerImageCheck("quest.dat", &isQuestState), true);
+
 }  // namespace
 
 QuestSystem* QuestSystem::m_SharedInstance = nullptr;
@@ -200,7 +206,9 @@ void QuestSystem::save() {
     }
     if (!engine::FileUtils::writeFileAtomically(saveFilePath(), toBytes())) {
         engine::log("Could not save the Quest Tracking File.");
+        return;
     }
+    SaveJournal::supersede("quest.dat");
 }
 
 void QuestSystem::notifyValueUpdate(Counters counter, uint32_t amount) {
