@@ -32,7 +32,6 @@ class GameDataTest : public GameTest {
     static void resetGameData() {
         Inventory::reset();
         GameConfig::reset();
-        GameConfig::setWindowSizeSource(nullptr);
         StagesSystem::reset();
         Analytics::shutdown();
         GameAchivements::sharedGameAchievemnts()->reset();
