@@ -154,7 +154,14 @@ void LeanPlumVariable::LeanplumVariablesCallback() {
     readFactor(file, "CoinFactorHealth", &CoinFactorHealth);
     readFactor(file, "CoinFactorSugar", &CoinFactorSugar);
     if (json::hasString(file, "ExternalPath")) {
-        ExternalPath = scorePictureDirectory(json::getString(file, "ExternalPath", ""));
+        std::string directory = scorePictureDirectory(json::getString(file, "ExternalPath", ""));
+        if (directory.empty()) {
+            engine::log(
+                "LeanplumVariablesCallback: \"ExternalPath\" is not an absolute "
+                "directory; kept");
+        } else {
+            ExternalPath = directory;
+        }
     } else {
         engine::log("LeanplumVariablesCallback: \"ExternalPath\" missing or not a text; kept");
     }
@@ -166,41 +173,44 @@ void LeanPlumVariable::doneWithPromo() {
 }
 
 std::string LeanPlumVariable::scorePictureDirectory(const std::string& requested) {
-    const std::string writable = engine::FileUtils::getWritablePath();
-    std::string relative = requested;
-    if (!relative.empty() && relative[0] == '/') {
-        if (relative == writable) {
-            return writable;
-        }
-        if (relative.compare(0, writable.size() + 1, writable + "/") != 0) {
-            engine::log(
-                "ExternalPath outside the writable directory; the writable directory is used");
-            return writable;
-        }
-        relative = relative.substr(writable.size() + 1);
+    // The Java side reads the picture from a place of its own (external storage, outside the
+    // app's directory), so any absolute directory is taken; the name of the file is fixed.
+    if (requested.empty() || requested[0] != '/') {
+        return "";
     }
     std::string kept;
-    size_t start = 0;
-    while (start <= relative.size()) {
-        size_t end = relative.find('/', start);
+    size_t start = 1;
+    while (start <= requested.size()) {
+        size_t end = requested.find('/', start);
         if (end == std::string::npos) {
-            end = relative.size();
+            end = requested.size();
         }
-        std::string part = relative.substr(start, end - start);
-        bool control = false;
+        std::string part = requested.substr(start, end - start);
         for (unsigned char c : part) {
-            control = control || c < 0x20 || c == 0x7f;
+            if (c < 0x20 || c == 0x7f) {
+                return "";
+            }
         }
-        if (part == ".." || control) {
-            engine::log("ExternalPath refused; the writable directory is used");
-            return writable;
+        if (part == "..") {
+            return "";
         }
         if (!part.empty() && part != ".") {
             kept += "/" + part;
         }
         start = end + 1;
     }
-    return writable + kept;
+    return kept;
+}
+
+std::string LeanPlumVariable::scorePicturePath() {
+    std::string directory = scorePictureDirectory(ExternalPath);
+    if (directory.empty()) {
+        engine::log(
+            "LeanPlumVariable: no usable picture directory; the score picture goes to "
+            "the writable directory");
+        directory = engine::FileUtils::getWritablePath();
+    }
+    return directory + kScorePictureName;
 }
 
 bool LeanPlumVariable::isWebLink(const std::string& url) {
