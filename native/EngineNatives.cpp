@@ -7,6 +7,7 @@
 #include "NativeRegistrations.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "bridge/HostCall.h"
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
@@ -16,17 +17,24 @@
 namespace {
 
 void nativeInit(JNIEnv* env, jclass /*helper*/, jstring writableDir, jstring assetDir) {
+    // The engine starts on the thread it will run on: from now on that is the main thread, and
+    // callbacks from any other thread are handed to it.
+    engine::MainThread::adoptCurrentThread();
     std::string writable = jni::textOf(env, writableDir);
     std::string assets = jni::textOf(env, assetDir);
-    if (!writable.empty()) {
-        engine::FileUtils::setWritablePath(writable);
-    }
+    // A directory that cannot be made is reported now, not found by the first failed save.
+    bool writableOk = engine::FileUtils::setWritablePath(
+        writable.empty() ? engine::FileUtils::getWritablePath() : writable);
     if (!assets.empty()) {
         engine::FileUtils::setAssetPath(assets);
     }
-    engine::log("Zozi native library started: writable %s, assets %s",
+    engine::log("Zozi native library started: writable %s%s, assets %s",
                 engine::FileUtils::getWritablePath().c_str(),
+                writableOk ? "" : " (cannot be created: nothing will be saved)",
                 engine::FileUtils::getAssetPath().c_str());
+    if (writableOk) {
+        engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::getWritablePath());
+    }
     std::string model = LeanPlumVariable::getCurrJNI();
     engine::log("Device model: %s", model.empty() ? "(unknown)" : model.c_str());
     engine::log("Network connected: %s", Quorix::isNetworkConnected() ? "yes" : "no");
@@ -42,6 +50,8 @@ namespace zozi_native {
 bool registerEngineNatives(JNIEnv* env) {
     jclass helper = jni::findClass(env, HostCall::engineHelperClass(), "registerEngineNatives");
     if (helper == nullptr) {
+        engine::log("registerEngineNatives: no engine support class %s; nativeInit not bound",
+                    HostCall::engineHelperClass());
         return false;
     }
     const JNINativeMethod methods[] = {
@@ -49,14 +59,9 @@ bool registerEngineNatives(JNIEnv* env) {
          const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
          reinterpret_cast<void*>(nativeInit)},
     };
-    jint status = env->RegisterNatives(helper, methods, 1);
-    bool threw = jni::clearException(env, "registerEngineNatives");
+    int bound = bindEach(env, helper, methods, 1, "registerEngineNatives");
     env->DeleteLocalRef(helper);
-    if (status != JNI_OK || threw) {
-        engine::log("registerEngineNatives: could not bind nativeInit");
-        return false;
-    }
-    return true;
+    return bound == 1;
 }
 
 }  // namespace zozi_native

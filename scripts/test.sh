@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every check: the format check, then the whole test suite in the plain build and again in
-# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery).
+# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery), the fuzz
+# smokes, and the callbacks from several threads under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,3 +20,4 @@ for flavour in plain sanitized; do
         bash scripts/fuzz.sh
     fi
 done
+bash scripts/tsan.sh

@@ -7,6 +7,7 @@
 #include "base/FileUtils.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "base/UserDefault.h"
 #include "bridge/HostCall.h"
 #include "bridge/Quorix.h"
@@ -33,14 +34,28 @@ bool LeanPlumVariable::m_isS2 = false;
 int LeanPlumVariable::lifes = 6;
 int LeanPlumVariable::timeDiff = 1;
 
+namespace {
+
+// The cached answers belong to the main thread, which reads them every frame: another thread
+// gets the host's answer (or the start value) and leaves the cache alone.
+int askHost(const char* method, int* cache, int startValue) {
+    if (!engine::MainThread::isCurrent()) {
+        engine::log("LeanPlumVariable: %s asked on another thread; the cached value is kept",
+                    method);
+        return HostCall::invokeInt(HostCall::onClass(method, "()I"), startValue);
+    }
+    *cache = HostCall::invokeInt(HostCall::onClass(method, "()I"), *cache);
+    return *cache;
+}
+
+}  // namespace
+
 int LeanPlumVariable::getLifes() {
-    lifes = HostCall::invokeInt(HostCall::onClass("getLifesCount", "()I"), lifes);
-    return lifes;
+    return askHost("getLifesCount", &lifes, 6);
 }
 
 int LeanPlumVariable::numberOfMinsForNextLife() {
-    timeDiff = HostCall::invokeInt(HostCall::onClass("getTimeInterval", "()I"), timeDiff);
-    return timeDiff;
+    return askHost("getTimeInterval", &timeDiff, 1);
 }
 
 void LeanPlumVariable::setLifes(int lives) {

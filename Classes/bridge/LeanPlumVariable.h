@@ -33,9 +33,11 @@ class LeanPlumVariable {
 
     // --- host calls
     // Current lives; the host's answer is kept in `lifes`, which is returned when the host
-    // lacks the method.
+    // lacks the method. Only a call on the main thread writes `lifes`: on another thread the
+    // host's answer (6 without the method) is returned and the cache left alone.
     static int getLifes();
     // Minutes to the next life; kept in `timeDiff`, returned when the host lacks the method.
+    // Written on the main thread only, as `lifes` (1 without the method elsewhere).
     static int numberOfMinsForNextLife();
     static void setLifes(int lives);
     static void addLifes(int lives);
