@@ -263,6 +263,7 @@ void Director::reset() {
     totalFrames_ = 0;
     drawVisitor_ = nullptr;
     touchDispatcher_->setDispatchEvents(true);
+    keypadDispatcher_->setDispatchEvents(true);
 }
 
 }  // namespace engine
