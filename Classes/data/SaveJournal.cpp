@@ -87,7 +87,8 @@ bool SaveJournal::decode(const std::string& bytes, std::vector<Entry>* out) {
         return false;
     }
     const std::string body = bytes.substr(0, bytes.size() - 8);
-    ByteReader tail(bytes.substr(bytes.size() - 8));
+    const std::string checksumBytes = bytes.substr(bytes.size() - 8);
+    ByteReader tail(checksumBytes);  // it reads the string in place: the string must outlive it
     uint64_t checksum = 0;
     if (!u64(tail, &checksum) || checksum != digest(body)) {
         return false;
