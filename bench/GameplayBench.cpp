@@ -68,7 +68,6 @@ void prepareOnce() {
     engine::FileUtils::writeFileAtomically(std::string(dir) + "/GameConfig.json", config);
     engine::Director::getInstance()->reset();
     engine::Director::getInstance()->setFrameSize(engine::Size(320, 480));
-    GameConfig::setWindowSizeSource([] { return engine::Director::getInstance()->getWinSize(); });
     GameConfig::initialize();
 }
 

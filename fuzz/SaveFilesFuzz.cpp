@@ -31,12 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!db->fromBytes(image) || db->toBytes() != image) {
             std::abort();
         }
-        if (db->presentDay < 0 || db->presentDay >= DailyBonusSystem::kCycleDays) {
-            std::abort();
-        }
     }
-    SaveJournal::Files files;
-    SaveJournal::decode(bytes, &files);
+    // Whole or cut short, what was read never puts the day outside the cycle.
+    if (db->presentDay < 0 || db->presentDay >= DailyBonusSystem::kCycleDays) {
+        std::abort();
+    }
+    std::vector<SaveJournal::Entry> entries;
+    if (SaveJournal::decode(bytes, &entries) && SaveJournal::encode(entries) != bytes) {
+        std::abort();
+    }
     std::string dir = engine::FileUtils::getWritablePath();
     engine::FileUtils::writeFileAtomically(dir + "/quest.dat", bytes);
     engine::FileUtils::writeFileAtomically(

@@ -10,6 +10,7 @@
 #include "NativeRegistrations.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "bridge/HostCall.h"
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
@@ -20,17 +21,24 @@
 namespace {
 
 void nativeInit(JNIEnv* env, jclass /*helper*/, jstring writableDir, jstring assetDir) {
+    // The engine starts on the thread it will run on: from now on that is the main thread, and
+    // callbacks from any other thread are handed to it.
+    engine::MainThread::adoptCurrentThread();
     std::string writable = jni::textOf(env, writableDir);
     std::string assets = jni::textOf(env, assetDir);
-    if (!writable.empty()) {
-        engine::FileUtils::setWritablePath(writable);
-    }
+    // A directory that cannot be made is reported now, not found by the first failed save.
+    bool writableOk = engine::FileUtils::setWritablePath(
+        writable.empty() ? engine::FileUtils::getWritablePath() : writable);
     if (!assets.empty()) {
         engine::FileUtils::setAssetPath(assets);
     }
-    engine::log("Zozi native library started: writable %s, assets %s",
+    engine::log("Zozi native library started: writable %s%s, assets %s",
                 engine::FileUtils::getWritablePath().c_str(),
+                writableOk ? "" : " (cannot be created: nothing will be saved)",
                 engine::FileUtils::getAssetPath().c_str());
+    if (writableOk) {
+        engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::getWritablePath());
+    }
     std::string model = LeanPlumVariable::getCurrJNI();
     engine::log("Device model: %s", model.empty() ? "(unknown)" : model.c_str());
     engine::log("Network connected: %s", Quorix::isNetworkConnected() ? "yes" : "no");
@@ -140,6 +148,8 @@ namespace zozi_native {
 bool registerEngineNatives(JNIEnv* env) {
     jclass helper = jni::findClass(env, HostCall::engineHelperClass(), "registerEngineNatives");
     if (helper == nullptr) {
+        engine::log("registerEngineNatives: no engine support class %s; nativeInit not bound",
+                    HostCall::engineHelperClass());
         return false;
     }
 #define ZOZI_NATIVE(name, signature) \
@@ -160,15 +170,10 @@ bool registerEngineNatives(JNIEnv* env) {
         ZOZI_NATIVE(nativeDestroySurface, "()V"),
     };
 #undef ZOZI_NATIVE
-    const jint count = static_cast<jint>(sizeof(methods) / sizeof(methods[0]));
-    jint status = env->RegisterNatives(helper, methods, count);
-    bool threw = jni::clearException(env, "registerEngineNatives");
+    const int count = static_cast<int>(sizeof(methods) / sizeof(methods[0]));
+    int bound = bindEach(env, helper, methods, count, "registerEngineNatives");
     env->DeleteLocalRef(helper);
-    if (status != JNI_OK || threw) {
-        engine::log("registerEngineNatives: the engine support class's natives could not be bound");
-        return false;
-    }
-    return true;
+    return bound == count;
 }
 
 }  // namespace zozi_native

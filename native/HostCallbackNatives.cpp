@@ -1,14 +1,17 @@
 // The activity's native callbacks: thin JNI shims, exported under the names the activity's class
 // path gives them (Java_<class path>_<method>) and bound again with RegisterNatives at load. Each
-// reads its Java arguments as UTF-8 (through UTF-16) and calls the game's plain function; a null
-// text reads as "". The Java side calls them on the engine's main thread.
+// reads its Java arguments as UTF-8 (through UTF-16) on the calling thread (a null text reads as
+// "") and hands the game's plain function to the main thread: called there, it runs at once;
+// called from another Java thread, it runs on the main thread at the start of the next frame.
 #include <jni.h>
 
 #include <string>
+#include <utility>
 
 #include "NativeNames.h"
 #include "NativeRegistrations.h"
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
 #include "bridge/LeanPlumVariable.h"
@@ -21,15 +24,16 @@
 // shims use neither, so both declarations on the Java side work.
 #define ZOZI_TEXT_CALLBACK(method, call)                                                           \
     extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(method)(JNIEnv * env, jobject, jstring text) { \
-        call(jni::textOf(env, text));                                                              \
+        engine::MainThread::runOrPost(#method, [text = jni::textOf(env, text)] { call(text); });   \
     }
 #define ZOZI_PLAIN_CALLBACK(method, call)                                       \
     extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(method)(JNIEnv*, jobject) { \
-        call();                                                                 \
+        engine::MainThread::runOrPost(#method, [] { call(); });                 \
     }
 
-ZOZI_PLAIN_CALLBACK(FilesReadyCallback, FilesReadyCallback)
-extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(LeanplumVariablesCallback)(JNIEnv*, jobject) {
+namespace {
+
+void remoteVariablesArrived() {
     LeanPlumVariable::LeanplumVariablesCallback();
     engine::log(
         "Remote variables: promo \"%s\" at \"%s\", %d sugar per premium, coins x%.2f "
@@ -38,8 +42,23 @@ extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(LeanplumVariablesCallback)(JNIEn
         LeanPlumVariable::SugarPerPremium, LeanPlumVariable::CoinFactorHealth,
         LeanPlumVariable::CoinFactorSugar, LeanPlumVariable::ExternalPath.c_str());
 }
+
+void pricesArrived(const std::string& json) {
+    int set = Purchases::passMoneyValuesForSkus(json);
+    engine::log("Store prices: %d products priced", set);
+}
+
+void consumed(const std::string& productId) {
+    Purchases::onConsumed(productId);
+}
+
+}  // namespace
+
+ZOZI_PLAIN_CALLBACK(FilesReadyCallback, FilesReadyCallback)
+ZOZI_PLAIN_CALLBACK(LeanplumVariablesCallback, remoteVariablesArrived)
 ZOZI_PLAIN_CALLBACK(doneWithPromo, LeanPlumVariable::doneWithPromo)
-ZOZI_TEXT_CALLBACK(onConsumed, Purchases::onConsumed)
+ZOZI_TEXT_CALLBACK(onConsumed, consumed)
+ZOZI_TEXT_CALLBACK(passMoneyValuesForSkus, pricesArrived)
 ZOZI_PLAIN_CALLBACK(lifesUpdated, HostCallbacks::lifesUpdated)
 ZOZI_TEXT_CALLBACK(tokkoGiftCallBack, HostCallbacks::tokkoGiftCallBack)
 ZOZI_TEXT_CALLBACK(newGcm, HostCallbacks::newGcm)
@@ -56,20 +75,16 @@ ZOZI_TEXT_CALLBACK(setFbRequestData, HostCallbacks::setFbRequestData)
 ZOZI_TEXT_CALLBACK(setFBInAppFriendData, HostCallbacks::setFBInAppFriendData)
 ZOZI_TEXT_CALLBACK(setFBAllFriendData, HostCallbacks::setFBAllFriendData)
 
-extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(passMoneyValuesForSkus)(JNIEnv* env, jobject,
-                                                                        jstring json) {
-    int set = Purchases::passMoneyValuesForSkus(jni::textOf(env, json));
-    engine::log("Store prices: %d products priced", set);
-}
-
 extern "C" JNIEXPORT void JNICALL ZOZI_JNI_NAME(tokkoConnectionCallback)(JNIEnv*, jobject,
                                                                          jint status) {
-    HostCallbacks::tokkoConnectionCallback(static_cast<int>(status));
+    engine::MainThread::runOrPost("tokkoConnectionCallback", [code = static_cast<int>(status)] {
+        HostCallbacks::tokkoConnectionCallback(code);
+    });
 }
 
 namespace zozi_native {
 
-bool registerHostCallbacks(JNIEnv* env) {
+int bindHostCallbacks(JNIEnv* env, jclass cls) {
     const char* const kText = "(Ljava/lang/String;)V";
     const char* const kPlain = "()V";
 #define ZOZI_BIND(method, signature)                              \
@@ -101,19 +116,26 @@ bool registerHostCallbacks(JNIEnv* env) {
         ZOZI_BIND(setFBAllFriendData, kText),
     };
 #undef ZOZI_BIND
-    jclass activity = jni::findClass(env, HostCall::activityClass(), "registerHostCallbacks");
-    if (activity == nullptr) {
-        return false;
+    const int count = static_cast<int>(sizeof(methods) / sizeof(methods[0]));
+    int bound = bindEach(env, cls, methods, count, "registerHostCallbacks");
+    if (bound < count) {
+        engine::log(
+            "registerHostCallbacks: %d of the activity's %d callbacks bound; the others are "
+            "reached through their exported names",
+            bound, count);
     }
-    const jint count = static_cast<jint>(sizeof(methods) / sizeof(methods[0]));
-    jint status = env->RegisterNatives(activity, methods, count);
-    bool threw = jni::clearException(env, "registerHostCallbacks");
-    env->DeleteLocalRef(activity);
-    if (status != JNI_OK || threw) {
-        engine::log("registerHostCallbacks: the activity's callbacks could not be bound");
-        return false;
-    }
-    return true;
+    return bound;
 }
 
+bool registerHostCallbacks(JNIEnv* env) {
+    jclass activity = jni::findClass(env, HostCall::activityClass(), "registerHostCallbacks");
+    if (activity == nullptr) {
+        engine::log("registerHostCallbacks: no activity class %s; nothing bound",
+                    HostCall::activityClass());
+        return false;
+    }
+    int bound = bindHostCallbacks(env, activity);
+    env->DeleteLocalRef(activity);
+    return bound == kHostCallbackCount;
+}
 }  // namespace zozi_native

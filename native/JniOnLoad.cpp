@@ -1,9 +1,11 @@
 // The library's entry point for the JVM: keeps the VM, makes the JNI host the game's host, lets
-// class lookups use the app's class loader, and binds every native method.
+// class lookups use the app's class loader, records the main thread, and binds every native
+// method it can.
 #include <jni.h>
 
 #include "NativeRegistrations.h"
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "bridge/HostCall.h"
 #include "host/HostBridge.h"
 #include "jni/JniEnv.h"
@@ -37,10 +39,12 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
         env->DeleteLocalRef(activity);
     }
     host::setCurrent(&gHost);
+    // Until the engine starts on its own thread (nativeInit), the loading thread is the main one.
+    engine::MainThread::adoptCurrentThread();
+    // One stale declaration on the Java side must not stop the app from starting: whatever
+    // does not bind is logged (each registration says what), and its exported name serves.
     for (Registration registration : kRegistrations) {
-        if (!registration(env)) {
-            return JNI_ERR;
-        }
+        registration(env);
     }
     return JNI_VERSION_1_6;
 }

@@ -22,7 +22,7 @@ seeds() {
         LevelDataFuzz) echo assets/Stages.json tests/fixtures/data/stages_small.json ;;
         ConfigFuzz) echo assets/GameConfig.json ;;
         TaskListFuzz) echo assets/Achievements.plist assets/desktop/QuestList.plist \
-            assets/desktop/DailyBonusList.plist ;;
+            assets/desktop/DailyBonusList.plist fuzz/seeds/TaskListFuzz/* ;;
         SaveFilesFuzz) echo ;;
         SceneFilesFuzz) echo tests/fixtures/ccb/*.ccbi tests/fixtures/ccb/transition_fixture.sam \
             assets/ZoziAnimations/*.sam assets/ZoziAnimations/Buttons/*.sam \

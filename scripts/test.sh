@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every check: the format check, then the whole test suite in the plain build and again in
-# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery). The plain
-# run also writes the picture of every screen of the picture list into build/pictures/.
+# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery), the fuzz
+# smokes, and the callbacks from several threads under ThreadSanitizer. The plain run also writes
+# the picture of every screen of the picture list into build/pictures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,3 +26,4 @@ for flavour in plain sanitized; do
         bash scripts/fuzz.sh
     fi
 done
+bash scripts/tsan.sh

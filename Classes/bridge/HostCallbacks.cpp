@@ -55,7 +55,15 @@ void replaceList(const char* callback, const std::string& json, std::vector<Pers
             Quorix::Log(successTag, "SUCCESS");
         }
         size_t skipped = 0;
+        size_t seen = 0;
         for (const rapidjson::Value& element : answer.elements()) {
+            // A list no player has must not hold the main thread for seconds.
+            if (++seen > HostCallbacks::kMaxListEntries) {
+                engine::log("%s: only the first %zu of %zu entries are kept", callback,
+                            HostCallbacks::kMaxListEntries,
+                            static_cast<size_t>(answer.elements().Size()));
+                break;
+            }
             if (elementTag != nullptr) {
                 Quorix::Log(elementTag, "SUCCESS");
             }
@@ -122,9 +130,15 @@ void HostCallbacks::setFbUserData(const std::string& text) {
     Quorix::fbUserJson = text;
     Envelope answer(text);
     logAnswer("setFbUserData", answer, text.size(), 0);
-    // Only a successful login marks the player as logged in; an error answer (a cancelled or
-    // failed login) must not make the game believe it.
-    if (answer.success) {
+    // The answer is the user's data, bare or in a status envelope. Only an answer that says it
+    // is an error (a cancelled or failed login) leaves the player logged out.
+    const bool error =
+        !answer.document.HasParseError() && answer.document.IsObject() &&
+        ((json::member(answer.document, "responseStatus") != nullptr && !answer.success) ||
+         json::member(answer.document, "error") != nullptr);
+    if (error) {
+        engine::log("setFbUserData: the login failed; the player stays logged out");
+    } else {
         engine::UserDefault& settings = engine::UserDefault::getInstance();
         settings.setBoolForKey("isFbLoggedin", true);
         settings.flush();

@@ -11,6 +11,7 @@
 //
 // All of them must be called on the engine's main thread; nothing here takes a lock.
 
+#include <cstddef>
 #include <string>
 
 class HostCallbacks {
@@ -29,12 +30,16 @@ class HostCallbacks {
     static void setCanonicalIds(const std::string& text);          // "CANONICAL_IDS"
     static void setTokkoFriendPickerData(
         const std::string& text);  // "TOKKOPICKERFRIENDS_DATA_JSON"
-    // Facebook login: stores the text; only a successful login sets and flushes the setting
-    // "isFbLoggedin"; posts "FBUSERDATA_JSON" for every answer.
+    // Facebook login: stores the text; sets and flushes the setting "isFbLoggedin" for every
+    // answer but one that says it is an error (an envelope whose "responseStatus" is not
+    // "SUCCESS", or an object with an "error" member): the user's data may come bare or in the
+    // envelope. Posts "FBUSERDATA_JSON" for every answer.
     static void setFbUserData(const std::string& text);
 
     // Friend and gift lists. Each answer replaces its list (a failure leaves it empty) and posts
-    // its notification whether or not it is a success.
+    // its notification whether or not it is a success. A list keeps at most kMaxListEntries
+    // entries (the rest are logged and dropped).
+    static constexpr size_t kMaxListEntries = 5000;
     static void setFBInAppFriendData(const std::string& json);     // "FBINAPPFRIENDS_DATA_JSON"
     static void setFBAllFriendData(const std::string& json);       // "FBALLFRIENDS_DATA_JSON"
     static void setGPlusInAppFriendData(const std::string& json);  // "GPINAPPFRIENDS_DATA_JSON"

@@ -7,6 +7,7 @@
 #include "base/FileUtils.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "base/UserDefault.h"
 #include "bridge/HostCall.h"
 #include "bridge/Quorix.h"
@@ -33,14 +34,28 @@ bool LeanPlumVariable::m_isS2 = false;
 int LeanPlumVariable::lifes = 6;
 int LeanPlumVariable::timeDiff = 1;
 
+namespace {
+
+// The cached answers belong to the main thread, which reads them every frame: another thread
+// gets the host's answer (or the start value) and leaves the cache alone.
+int askHost(const char* method, int* cache, int startValue) {
+    if (!engine::MainThread::isCurrent()) {
+        engine::log("LeanPlumVariable: %s asked on another thread; the cached value is kept",
+                    method);
+        return HostCall::invokeInt(HostCall::onClass(method, "()I"), startValue);
+    }
+    *cache = HostCall::invokeInt(HostCall::onClass(method, "()I"), *cache);
+    return *cache;
+}
+
+}  // namespace
+
 int LeanPlumVariable::getLifes() {
-    lifes = HostCall::invokeInt(HostCall::onClass("getLifesCount", "()I"), lifes);
-    return lifes;
+    return askHost("getLifesCount", &lifes, 6);
 }
 
 int LeanPlumVariable::numberOfMinsForNextLife() {
-    timeDiff = HostCall::invokeInt(HostCall::onClass("getTimeInterval", "()I"), timeDiff);
-    return timeDiff;
+    return askHost("getTimeInterval", &timeDiff, 1);
 }
 
 void LeanPlumVariable::setLifes(int lives) {
@@ -154,7 +169,14 @@ void LeanPlumVariable::LeanplumVariablesCallback() {
     readFactor(file, "CoinFactorHealth", &CoinFactorHealth);
     readFactor(file, "CoinFactorSugar", &CoinFactorSugar);
     if (json::hasString(file, "ExternalPath")) {
-        ExternalPath = scorePictureDirectory(json::getString(file, "ExternalPath", ""));
+        std::string directory = scorePictureDirectory(json::getString(file, "ExternalPath", ""));
+        if (directory.empty()) {
+            engine::log(
+                "LeanplumVariablesCallback: \"ExternalPath\" is not an absolute "
+                "directory; kept");
+        } else {
+            ExternalPath = directory;
+        }
     } else {
         engine::log("LeanplumVariablesCallback: \"ExternalPath\" missing or not a text; kept");
     }
@@ -166,41 +188,44 @@ void LeanPlumVariable::doneWithPromo() {
 }
 
 std::string LeanPlumVariable::scorePictureDirectory(const std::string& requested) {
-    const std::string writable = engine::FileUtils::getWritablePath();
-    std::string relative = requested;
-    if (!relative.empty() && relative[0] == '/') {
-        if (relative == writable) {
-            return writable;
-        }
-        if (relative.compare(0, writable.size() + 1, writable + "/") != 0) {
-            engine::log(
-                "ExternalPath outside the writable directory; the writable directory is used");
-            return writable;
-        }
-        relative = relative.substr(writable.size() + 1);
+    // The Java side reads the picture from a place of its own (external storage, outside the
+    // app's directory), so any absolute directory is taken; the name of the file is fixed.
+    if (requested.empty() || requested[0] != '/') {
+        return "";
     }
     std::string kept;
-    size_t start = 0;
-    while (start <= relative.size()) {
-        size_t end = relative.find('/', start);
+    size_t start = 1;
+    while (start <= requested.size()) {
+        size_t end = requested.find('/', start);
         if (end == std::string::npos) {
-            end = relative.size();
+            end = requested.size();
         }
-        std::string part = relative.substr(start, end - start);
-        bool control = false;
+        std::string part = requested.substr(start, end - start);
         for (unsigned char c : part) {
-            control = control || c < 0x20 || c == 0x7f;
+            if (c < 0x20 || c == 0x7f) {
+                return "";
+            }
         }
-        if (part == ".." || control) {
-            engine::log("ExternalPath refused; the writable directory is used");
-            return writable;
+        if (part == "..") {
+            return "";
         }
         if (!part.empty() && part != ".") {
             kept += "/" + part;
         }
         start = end + 1;
     }
-    return writable + kept;
+    return kept;
+}
+
+std::string LeanPlumVariable::scorePicturePath() {
+    std::string directory = scorePictureDirectory(ExternalPath);
+    if (directory.empty()) {
+        engine::log(
+            "LeanPlumVariable: no usable picture directory; the score picture goes to "
+            "the writable directory");
+        directory = engine::FileUtils::getWritablePath();
+    }
+    return directory + kScorePictureName;
 }
 
 bool LeanPlumVariable::isWebLink(const std::string& url) {
@@ -292,7 +317,10 @@ bool LeanPlumVariable::isSuccessiveDays() {
 
 std::string LeanPlumVariable::get_file_contents(const char* path) {
     std::string data;
-    if (path == nullptr || !engine::FileUtils::readFile(path, &data)) {
+    // Every file read this way is parsed as outside JSON, which has a size limit of its own:
+    // a larger file is refused before it is read.
+    if (path == nullptr ||
+        !engine::FileUtils::readFile(path, &data, engine::json::kMaxOutsideText)) {
         return "";
     }
     return data;

@@ -33,9 +33,11 @@ class LeanPlumVariable {
 
     // --- host calls
     // Current lives; the host's answer is kept in `lifes`, which is returned when the host
-    // lacks the method.
+    // lacks the method. Only a call on the main thread writes `lifes`: on another thread the
+    // host's answer (6 without the method) is returned and the cache left alone.
     static int getLifes();
     // Minutes to the next life; kept in `timeDiff`, returned when the host lacks the method.
+    // Written on the main thread only, as `lifes` (1 without the method elsewhere).
     static int numberOfMinsForNextLife();
     static void setLifes(int lives);
     static void addLifes(int lives);
@@ -55,17 +57,23 @@ class LeanPlumVariable {
     // --- callbacks of the Java side
     // Reads "LeanplumVairables.json" in the writable directory into the remote variables. The
     // file is outside input: a missing or unparsable file, a missing key or a value of another
-    // kind (or out of range) keeps that variable's previous value. "ExternalPath" is resolved by
-    // scorePictureDirectory() before it is kept; a "ctaAction" link other than http or https is
+    // kind (or out of range) keeps that variable's previous value. "ExternalPath" is kept only
+    // when scorePictureDirectory() accepts it; a "ctaAction" link other than http or https is
     // refused.
     static void LeanplumVariablesCallback();
     // The promotion box may be shown.
     static void doneWithPromo();
 
-    // The directory for the shared score picture chosen by the text: a directory inside the
-    // writable directory, given relative to it or as an absolute path under it, with no ".."
-    // part; the writable directory for anything else. Returned without a trailing slash.
+    // The directory for the shared score picture named by the text: an absolute directory with
+    // no ".." part and no control character, returned without "." parts, doubled slashes or a
+    // trailing slash; "" for anything else (a relative path, "/" alone).
     static std::string scorePictureDirectory(const std::string& requested);
+    // Where the score picture is written for sharing: "ExternalPath" followed by the fixed name
+    // "/score.png", or the writable directory's "/score.png" while "ExternalPath" names no
+    // usable directory (its start value names none). A remote value can only choose the
+    // directory of that one file.
+    static std::string scorePicturePath();
+    static constexpr const char* kScorePictureName = "/score.png";
     // True for an http or https link with something after the scheme and no control character
     // or space: the only links the promotion box opens.
     static bool isWebLink(const std::string& url);

@@ -47,6 +47,9 @@ DayRelation relation(uint32_t stored) {
     return DayRelation::Gap;
 }
 
+// Far larger than any state (23 + 511 bytes); a larger file is not read at all.
+constexpr size_t kMaxStateFileBytes = 64 * 1024;
+
 }  // namespace
 
 DailyBonusSystem* DailyBonusSystem::DailyBonusSystemHandle = nullptr;
@@ -58,7 +61,9 @@ DailyBonusSystem* DailyBonusSystem::sharedDailyBonusSystem() {
     return DailyBonusSystemHandle;
 }
 
-DailyBonusSystem::DailyBonusSystem() {
+// Play time is measured from the moment the system exists: a stop() before the first start()
+// must add the time since then, not the time since 1970.
+DailyBonusSystem::DailyBonusSystem() : startTime(engine::Clock::now()) {
     mysteryGlobbo = getRandomGlobbos();
 }
 
@@ -73,7 +78,7 @@ std::string DailyBonusSystem::saveFilePath() {
 void DailyBonusSystem::load() {
     Quorix::Log("DailyBonus", "Load");
     std::string state;
-    bool haveState = engine::FileUtils::readFile(saveFilePath(), &state);
+    bool haveState = engine::FileUtils::readFile(saveFilePath(), &state, kMaxStateFileBytes);
     std::string path = taskListPath();
     if (!engine::FileUtils::isFileExist(path)) {
         engine::log("DailyBonusSystem: no task list at %s", path.c_str());
@@ -105,11 +110,12 @@ void DailyBonusSystem::load() {
     giftPending = true;
     playSeconds = 0;
     stopCount = 0;
+    startTime = engine::Clock::now();
     mysteryGlobbo = getRandomGlobbos();
     if (haveState && !fromBytes(state)) {
         engine::log(
-            "DailyBonusSystem: something.dat is not a whole state file; a fresh cycle "
-            "begins");
+            "DailyBonusSystem: something.dat is not a whole state file; what it holds "
+            "is kept");
     }
 
     static const std::vector<Counters> kAccepted = {KILLED_MYSTERY_GLOBBO};
@@ -254,22 +260,34 @@ std::string DailyBonusSystem::toBytes() const {
 
 bool DailyBonusSystem::fromBytes(const std::string& bytes) {
     ByteReader in(bytes);
-    uint32_t day = 0, count = 0, seconds = 0, length = 0;
-    int16_t index = 0, stops = 0;
-    uint8_t gift = 0;
-    if (!in.u32(&day) || !in.i16(&index) || !in.u32(&count) || !in.u8(&gift) || !in.u32(&seconds) ||
-        !in.i16(&stops) || !in.skip(2) || !in.u32(&length)) {
-        engine::log("DailyBonusSystem: the state file ends early (%zu bytes)", bytes.size());
-        return false;
+    // Each field the file holds whole replaces the value it had; the fields after a cut keep
+    // theirs (a fresh cycle's, when load calls this).
+    uint32_t day = dayOfYear, count = progress, seconds = playSeconds, length = 0;
+    int16_t index = presentDay, stops = stopCount;
+    uint8_t gift = giftPending ? 1 : 0;
+    std::string name = mysteryGlobbo;
+    bool whole = in.u32(&day) && in.i16(&index) && in.u32(&count) && in.u8(&gift) &&
+                 in.u32(&seconds) && in.i16(&stops) && in.skip(2) && in.u32(&length);
+    if (!whole) {
+        engine::log(
+            "DailyBonusSystem: the state file ends early (%zu bytes); the fields before "
+            "the cut are kept",
+            bytes.size());
+    } else if (length > kMaxNameBytes || in.remaining() < length) {
+        // No creature is named by a part of a name, nor by one longer than any name.
+        engine::log(
+            "DailyBonusSystem: the state file's name (%u bytes) is not whole; the day's "
+            "creature is drawn afresh",
+            length);
+        whole = false;
+    } else {
+        name.assign(length, '\0');
+        in.raw(&name[0], length);
+        name = name.substr(0, name.find('\0'));
+        if (in.remaining() > 0) {
+            engine::log("DailyBonusSystem: %zu bytes after the state are not read", in.remaining());
+        }
     }
-    if (length > kMaxNameBytes || in.remaining() != length) {
-        engine::log("DailyBonusSystem: the state file's name length %u does not match its size",
-                    length);
-        return false;
-    }
-    std::string name(length, '\0');
-    in.raw(&name[0], length);
-    name = name.substr(0, name.find('\0'));
     if (index < 0 || index >= kCycleDays) {
         engine::log("DailyBonusSystem: stored day %d is outside the cycle; back to day 0", index);
         index = 0;
@@ -288,7 +306,7 @@ bool DailyBonusSystem::fromBytes(const std::string& bytes) {
     playSeconds = seconds;
     stopCount = stops;
     mysteryGlobbo = name;
-    return true;
+    return whole;
 }
 
 void DailyBonusSystem::save() {
@@ -343,7 +361,7 @@ Task* DailyBonusSystem::getTodaysTask() {
 }
 
 void DailyBonusSystem::reset() {
-    startTime = 0;
+    startTime = engine::Clock::now();
     enabled = false;
     presentDay = 0;
     progress = 0;

@@ -15,8 +15,10 @@
 //   17  2   padding, written as 0
 //   19  4   L, the name's length, at most 511
 //   23  L   mysteryGlobbo, without a terminating zero
-// A file of any other size, or with a longer name, is treated as missing. A stored day of the
-// cycle outside 0 to 4 reads as day 0, a stored day of the year above 366 as 0 (never).
+// A file cut short keeps the fields it holds whole; the fields after the cut keep the values of
+// a fresh cycle, and so does the creature's name unless the file holds it whole (at most 511
+// bytes, up to its first zero byte). A stored day of the cycle outside 0 to 4 reads as day 0, a
+// stored day of the year above 366 as 0 (never).
 //
 // Day numbers carry no year. The day after the last day of a year (365, or 366 in a leap year)
 // is day 1, and counts as the next day. A day number below the stored one is either a later
@@ -57,8 +59,8 @@ class DailyBonusSystem : public engine::Ref {
     // Writes "something.dat" atomically. Nothing is written (logged) before a load has read a
     // task list, so a stored state is never replaced by a fresh one.
     void save();
-    // The file image of the state, and its reading (false, nothing changed, when the bytes are
-    // not a whole state file).
+    // The file image of the state, and its reading: the fields the bytes hold whole replace the
+    // current ones; false (logged) when the bytes are not a whole state file.
     std::string toBytes() const;
     bool fromBytes(const std::string& bytes);
 
@@ -84,6 +86,7 @@ class DailyBonusSystem : public engine::Ref {
     // Back to the state of a newly made object (tests).
     void reset();
 
+    // Set when the system is made and loaded, then by start(): never left at 0.
     std::time_t startTime = 0;
     bool enabled = false;
     int16_t presentDay = 0;

@@ -70,6 +70,11 @@ void Analytics::initRunCounters() {
     engine::log("-Analytics::initRunCounters()");
 }
 
+namespace {
+// Far more than any version's counters; a larger file is not read at all.
+constexpr size_t kMaxFileBytes = 64 * 1024;
+}  // namespace
+
 std::string Analytics::filePath() {
     return engine::FileUtils::getWritablePath() + "/analytics.dat";
 }
@@ -85,20 +90,25 @@ std::string Analytics::toBytes() const {
 
 bool Analytics::fromBytes(const std::string& bytes) {
     if (bytes.empty()) {
-        engine::log("Analytics: the counters file is empty");
-        return false;
+        engine::log("Analytics: the counters file is empty; nothing to load");
+        return true;
     }
     uint8_t version = static_cast<uint8_t>(bytes[0]);
     size_t n = version == 0 ? 27 : version == 1 ? 57 : kCounterSlots;
-    if (bytes.size() != 1 + 4 * n) {
-        engine::log("Analytics: a version %u counters file has %zu bytes, not %zu", version,
-                    bytes.size(), 1 + 4 * n);
-        return false;
-    }
     ByteReader in(bytes);
     in.skip(1);
-    for (size_t i = 0; i < n; ++i) {
-        in.u32(&m_AccumValues[i]);
+    size_t read = 0;
+    while (read < n && in.u32(&m_AccumValues[read])) {
+        ++read;
+    }
+    if (read < n) {
+        engine::log(
+            "Analytics: the counters file ends after %zu of its %zu counters; those are kept and "
+            "the rest keep their values",
+            read, n);
+    } else if (in.remaining() > 0) {
+        engine::log("Analytics: %zu bytes after the %zu counters of version %u are not read",
+                    in.remaining(), n, version);
     }
     return true;
 }
@@ -115,7 +125,7 @@ bool Analytics::save() {
 bool Analytics::load() {
     std::string path = filePath();
     std::string bytes;
-    if (!engine::FileUtils::readFile(path, &bytes)) {
+    if (!engine::FileUtils::readFile(path, &bytes, kMaxFileBytes)) {
         engine::log("Could not open file: %s", path.c_str());
         return false;
     }

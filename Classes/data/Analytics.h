@@ -5,7 +5,7 @@
 //
 // "analytics.dat" (little-endian, no checksum): one version byte, then n accumulated values as
 // uint32 for counters 0 to n - 1. n is 27 for version 0, 57 for version 1 and 59 for any other
-// version; the writer writes version 2 and all 59 (237 bytes).
+// version (or a missing byte); the writer writes version 2 and all 59 (237 bytes).
 
 #include <cstdint>
 #include <string>
@@ -34,12 +34,15 @@ class Analytics {
 
     // Writes "analytics.dat" atomically; false (logged) on failure, keeping the old file.
     bool save();
-    // Reads "analytics.dat"; false, changing nothing, when it is missing, empty, or not exactly
-    // 1 + 4n bytes for its version.
+    // Reads "analytics.dat"; false, changing nothing, when it is missing or cannot be read. A
+    // file cut short (a save that did not finish, a damaged disk) keeps every whole value it
+    // holds, and the counters after the cut keep theirs: a lifetime of counters is not thrown
+    // away for its last bytes. An empty file loads nothing and is read all the same. Bytes past
+    // the version's n values are not read. Both are logged.
     bool load();
     static std::string filePath();
 
-    // The file image of the accumulated values, and its reading (false changes nothing).
+    // The file image of the accumulated values, and its reading (as load, without the file).
     std::string toBytes() const;
     bool fromBytes(const std::string& bytes);
 

@@ -4,33 +4,12 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "bridge/LeanPlumVariable.h"
+#include "engine/Director.h"
 
 namespace {
 
 constexpr float kDesignWidth = 320.0f;
 constexpr float kDesignHeight = 480.0f;
-
-GameConfig::WindowSizeSource& windowSource() {
-    static GameConfig::WindowSizeSource source;
-    return source;
-}
-
-bool arrayOfUpgradables(const rapidjson::Value& document, const char* key, rapidjson::SizeType n,
-                        std::string* why) {
-    const rapidjson::Value* list = engine::json::member(document, key);
-    if (list == nullptr || !list->IsArray() || list->Size() != n) {
-        *why = std::string("\"") + key + "\" must be an array of " + std::to_string(n);
-        return false;
-    }
-    for (const rapidjson::Value& entry : list->GetArray()) {
-        const rapidjson::Value* upgrades = engine::json::member(entry, "upgrades");
-        if (upgrades == nullptr || !upgrades->IsArray() || upgrades->Empty()) {
-            *why = std::string("every entry of \"") + key + "\" needs a non-empty \"upgrades\"";
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -42,61 +21,54 @@ float GameConfig::ScaleFactorForUIMin = 0.0f;
 bool GameConfig::IsXMax = false;
 bool GameConfig::isScrollOnTop = true;
 
-bool GameConfig::isUsableDocument(const rapidjson::Value& document, std::string* why) {
-    std::string scratch;
-    std::string& reason = why != nullptr ? *why : scratch;
-    if (!document.IsObject()) {
-        reason = "the document is not an object";
-        return false;
-    }
-    if (!arrayOfUpgradables(document, "weapons", 6, &reason) ||
-        !arrayOfUpgradables(document, "powerups", 7, &reason)) {
-        return false;
-    }
-    const rapidjson::Value* walls = engine::json::member(document, "walls");
-    if (walls == nullptr || !walls->IsArray() || walls->Empty()) {
-        reason = "\"walls\" must be a non-empty array";
-        return false;
-    }
-    for (const rapidjson::Value& wall : walls->GetArray()) {
-        if (!wall.IsObject()) {
-            reason = "every wall level must be an object";
-            return false;
-        }
-    }
-    for (const char* key : {"buffs", "globbos", "children", "mysteryglobbos"}) {
-        if (!engine::json::hasObject(document, key)) {
-            reason = std::string("\"") + key + "\" must be an object";
-            return false;
-        }
-    }
-    const rapidjson::Value* sfx = engine::json::member(document, "sfx");
-    if (sfx != nullptr && !sfx->IsObject()) {
-        reason = "\"sfx\" must be an object";
-        return false;
-    }
-    return true;
-}
-
 void GameConfig::initialize() {
     if (!isConfigRead) {
         std::string path = engine::FileUtils::getWritablePath() + "/GameConfig.json";
         std::string text = LeanPlumVariable::get_file_contents(path.c_str());
         engine::log("-----%s---", text.c_str());
         LeanPlumVariable::fillGameData(config, text.c_str());
-        std::string why;
         if (config.HasParseError()) {
             config.SetNull();
-        } else if (!isUsableDocument(config, &why)) {
-            engine::log("GameConfig: %s is not usable: %s", path.c_str(), why.c_str());
-            config.SetNull();
         }
+        logMissingKeys();
         isConfigRead = true;
     }
-    engine::Size window(kDesignWidth, kDesignHeight);
-    if (windowSource()) {
-        window = windowSource()();
+    computeScaleFactors();
+}
+
+void GameConfig::initializeWith(rapidjson::Document& parsed, const std::string& text) {
+    if (!isConfigRead) {
+        engine::log("-----%s---", text.c_str());
+        config.Swap(parsed);
+        parsed.SetNull();
+        if (config.HasParseError()) {
+            config.SetNull();
+        }
+        logMissingKeys();
+        isConfigRead = true;
     }
+    computeScaleFactors();
+}
+
+// The document is kept whatever it lacks; a line says what its readers will do without.
+void GameConfig::logMissingKeys() {
+    if (!config.IsObject()) {
+        return;
+    }
+    std::string missing;
+    for (const char* key :
+         {"weapons", "walls", "powerups", "buffs", "globbos", "children", "mysteryglobbos"}) {
+        if (!engine::json::hasArray(config, key) && !engine::json::hasObject(config, key)) {
+            missing += missing.empty() ? key : std::string(", ") + key;
+        }
+    }
+    if (!missing.empty()) {
+        engine::log("GameConfig: no usable %s; their readers use their defaults", missing.c_str());
+    }
+}
+
+void GameConfig::computeScaleFactors() {
+    engine::Size window = engine::Director::getInstance()->getWinSize();
     float sx = window.width / kDesignWidth;
     float sy = window.height / kDesignHeight;
     float max = sx < sy ? sy : sx;
@@ -111,10 +83,6 @@ void GameConfig::initialize() {
         ScaleFactorForUIMax = 1.0f;
         ScaleFactorForUIMin = 1.0f;
     }
-}
-
-void GameConfig::setWindowSizeSource(WindowSizeSource source) {
-    windowSource() = std::move(source);
 }
 
 void GameConfig::reset() {

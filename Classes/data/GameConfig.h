@@ -4,15 +4,13 @@
 //
 // The document is read at most once per process, by the level-data load; readers use the
 // top-level keys directly ("sfx", "weapons", "walls", "powerups", "buffs", "globbos",
-// "children", "mysteryglobbos"). A document that does not parse, or that parses but lacks one of
-// the required keys or holds one of another kind, leaves `config` null.
+// "children", "mysteryglobbos"). Any document that parses is kept: each reader checks the
+// members it needs and uses its default when one is missing. A document that does not parse
+// leaves `config` null.
 
 #include <rapidjson/document.h>
 
-#include <functional>
 #include <string>
-
-#include "engine/Geometry.h"
 
 class GameConfig {
   public:
@@ -25,20 +23,17 @@ class GameConfig {
     static bool isScrollOnTop;
 
     // Reads "GameConfig.json" on the first call (whatever the outcome, it is not read again) and
-    // recomputes the scale factors from the window size on every call.
+    // recomputes the scale factors from the director's window on every call.
     static void initialize();
-
-    // Whether a parsed document has the shape the game needs: "weapons" an array of six
-    // objects and "powerups" of seven, each with a non-empty "upgrades" array; "walls" a
-    // non-empty array of objects; "buffs", "globbos", "children" and "mysteryglobbos" objects;
-    // "sfx", when present, an object. *why (if given) names the first fault.
-    static bool isUsableDocument(const rapidjson::Value& document, std::string* why = nullptr);
-
-    // Where the window size comes from: the engine's director once it is running. Until one is
-    // set the window is taken to be the design size.
-    using WindowSizeSource = std::function<engine::Size()>;
-    static void setWindowSizeSource(WindowSizeSource source);
+    // The same for a caller that has read and parsed the file already (the level-data load):
+    // on the first call the parsed document is taken over (it is left null), so the file is
+    // neither read nor parsed twice. `text` is the file's text, for the log.
+    static void initializeWith(rapidjson::Document& parsed, const std::string& text);
 
     // Back to the state at process start (tests).
     static void reset();
+
+  private:
+    static void computeScaleFactors();
+    static void logMissingKeys();
 };

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr char kKey[] = ZOZI_INVENTORY_KEY;
+constexpr const char* kFileName = "inventory.dat";
+// A journal that saves the inventory together with another file may write only whole images.
+const bool kJournalCheck =
+    (SaveJournal::registerImageCheck(kFileName, &Inventory::isWholeFile), true);
 static_assert(sizeof(kKey) == 11, "the inventory key must be exactly 10 bytes");
 
 struct ItemName {
@@ -62,6 +66,32 @@ bool isUpgradable(int item) {
 
 bool isUnlockable(int item) {
     return item >= Inventory::WEAPON0 && item < Inventory::kItemSlots;
+}
+
+bool isWeapon(int item) {
+    return item >= Inventory::WEAPON0 && item <= Inventory::WEAPON5 && item != 17;
+}
+
+bool isPowerUp(int item) {
+    return item >= Inventory::CHAPPAL_OF_DEATH && item <= Inventory::POWERUP6;
+}
+
+// Every reader of the equipped items indexes the configuration with them ("weapons"[item - 14],
+// "powerups"[item - 23]), so a slot of a stored file that holds no item of its kind falls back:
+// the weapon to the starting weapon, a power-up slot to none.
+void checkEquipped(uint8_t equipped[4]) {
+    if (!isWeapon(equipped[0])) {
+        engine::log("Inventory: the equipped weapon %u is no weapon; WEAPON0 is equipped",
+                    equipped[0]);
+        equipped[0] = Inventory::WEAPON0;
+    }
+    for (int slot = 1; slot <= 2; ++slot) {
+        if (equipped[slot] != Inventory::NO_ITEM && !isPowerUp(equipped[slot])) {
+            engine::log("Inventory: power-up slot %d holds %u, no power-up; it is emptied", slot,
+                        equipped[slot]);
+            equipped[slot] = Inventory::NO_ITEM;
+        }
+    }
 }
 
 // Old item numbers 0 to 17 of version 0 and their slots now.
@@ -312,11 +342,24 @@ void Inventory::addUnlockedAchivement(uint16_t id) {
 }
 
 std::string Inventory::filePath() {
-    return engine::FileUtils::getWritablePath() + "/inventory.dat";
+    return engine::FileUtils::getWritablePath() + "/" + kFileName;
 }
 
 bool Inventory::save() {
-    return saveToFile(filePath().c_str());
+    if (!saveToFile(filePath().c_str())) {
+        return false;
+    }
+    SaveJournal::supersede(kFileName);
+    return true;
+}
+
+bool Inventory::isWholeFile(const std::string& bytes) {
+    if (bytes.empty()) {
+        return false;
+    }
+    uint8_t fileVersion = static_cast<uint8_t>(bytes[0]);
+    return (fileVersion == 1 && bytes.size() == kFileSizeV1) ||
+           (fileVersion == 0 && bytes.size() == kFileSizeV0);
 }
 
 bool Inventory::load() {
@@ -402,6 +445,7 @@ bool Inventory::fromBytes(const std::string& bytes) {
             equipped[i] = static_cast<uint8_t>(equipped[i] + 12);
         }
     }
+    checkEquipped(equipped);
     for (uint16_t& id : ids) {
         in.u16(&id);
     }
@@ -430,7 +474,8 @@ bool Inventory::saveToFile(const char* path) {
 
 bool Inventory::loadFromFile(const char* path) {
     std::string bytes;
-    if (path == nullptr || !engine::FileUtils::readFile(path, &bytes)) {
+    // A file larger than any version is refused before it is read.
+    if (path == nullptr || !engine::FileUtils::readFile(path, &bytes, kFileSizeV1)) {
         engine::log("Could not open file: %s", path != nullptr ? path : "");
         return false;
     }

@@ -117,7 +117,8 @@ class Inventory {
     // and then the old file is kept.
     static bool save();
     // Reads "inventory.dat"; false when it is missing, of another version, or not exactly the
-    // size of its version's layout (nothing in memory changes then).
+    // size of its version's layout (nothing in memory changes then). An equipped weapon that is
+    // no weapon becomes WEAPON0, a power-up slot that holds no power-up becomes empty (logged).
     static bool load();
     static bool saveToFile(const char* path);
     static bool loadFromFile(const char* path);
@@ -127,6 +128,8 @@ class Inventory {
     // nothing and returns false when the bytes are not a whole file of version 0 or 1.
     static std::string toBytes();
     static bool fromBytes(const std::string& bytes);
+    // Whether the bytes are a whole file of version 0 or 1 (its version byte and its size).
+    static bool isWholeFile(const std::string& bytes);
 
     // The scramble of the count block; the same operation scrambles and unscrambles.
     static void encryptData(const char* src, int len, char* dst);

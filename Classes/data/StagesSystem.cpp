@@ -142,6 +142,23 @@ class LevelReader {
         return true;
     }
 
+    // A creature type's weight: any JSON number, clamped to 0 to 100 (logged).
+    bool weight(const Value& object, float* out) {
+        const Value* v = find(object, "prob");
+        if (v == nullptr || !v->IsNumber()) {
+            return fail("\"prob\" must be a number");
+        }
+        double d = v->GetDouble();
+        if (!(d >= 0.0 && d <= 100.0)) {
+            double clamped = d > 100.0 ? 100.0 : 0.0;
+            engine::log("StagesSystem: %s: weight %g is outside 0 to 100; %g is used",
+                        where().c_str(), d, clamped);
+            d = clamped;
+        }
+        *out = static_cast<float>(d);
+        return true;
+    }
+
     template <size_t N>
     bool number(const Value& object, const char (&key)[N], float* out) {
         const Value* v = find(object, key);
@@ -195,10 +212,6 @@ class LevelReader {
             if (!int16(object, "pattern", &wave.pattern) || !number(object, "delay", &wave.delay)) {
                 return false;
             }
-            if (wave.pattern < 0 || wave.pattern >= StagesSystem::kPatternCount) {
-                return fail("pattern " + std::to_string(wave.pattern) + " is not one of the " +
-                            std::to_string(StagesSystem::kPatternCount) + " patterns");
-            }
             const Value* probabilities = array(object, "probabilities");
             if (probabilities == nullptr) {
                 return false;
@@ -206,19 +219,30 @@ class LevelReader {
             wave.probabilities.reserve(probabilities->Size());
             for (const Value& entry : probabilities->GetArray()) {
                 Probabilities p;
-                if (!string(entry, "jtype", &p.jtype) || !number(entry, "prob", &p.prob)) {
+                if (!string(entry, "jtype", &p.jtype) || !weight(entry, &p.prob)) {
                     return false;
                 }
-                if (p.prob < 0.0f || p.prob > 100.0f) {
-                    return fail("a weight must lie between 0 and 100");
-                }
-                if (globbos_ != nullptr && known_.count(p.jtype) == 0) {
-                    return fail("unknown creature type \"" + p.jtype + "\"");
+                // Kept as written: the creature factory stands in a known type for an unknown
+                // one when the wave is spawned.
+                if (globbos_ != nullptr && known_.count(p.jtype) == 0 &&
+                    unknownLogged_.insert(p.jtype).second) {
+                    engine::log(
+                        "StagesSystem: %s: creature type \"%s\" is not in the configuration; "
+                        "kept",
+                        where().c_str(), p.jtype.c_str());
                 }
                 wave.probabilities.push_back(std::move(p));
             }
             if (j + 1 == waves.Size() && !readRewards(object, &stage->rewards)) {
                 return false;
+            }
+            // The spawner has no pattern for it: the stage goes on without this wave.
+            if (wave.pattern < 0 || wave.pattern >= StagesSystem::kPatternCount) {
+                engine::log(
+                    "StagesSystem: %s: pattern %d is not one of the %d patterns; the wave "
+                    "is dropped",
+                    where().c_str(), wave.pattern, StagesSystem::kPatternCount);
+                continue;
             }
             stage->waves.push_back(std::move(wave));
         }
@@ -287,6 +311,7 @@ class LevelReader {
     enum class Place { None, Stage, Wave, Area, Endless };
     const Value* globbos_;
     std::unordered_set<std::string> known_;
+    std::unordered_set<std::string> unknownLogged_;
     std::string* why_;
     Place place_ = Place::None;
     size_t first_ = 0;
@@ -357,10 +382,9 @@ void StagesSystem::getStagesVector() {
     rapidjson::Document config;
     std::string error;
     bool usable = false;
+    // Any configuration that parses is kept: each reader checks the members it needs.
     if (!engine::json::parse(config, configText, &error)) {
         why = "GameConfig.json does not parse: " + error;
-    } else if (!GameConfig::isUsableDocument(config, &why)) {
-        why = "GameConfig.json: " + why;
     } else if (!readLevelDataFromText(stagesText, creatureTable(config), &data, &why)) {
         why = "Stages.json: " + why;
     } else {
@@ -374,7 +398,8 @@ void StagesSystem::getStagesVector() {
         return;
     }
     commit(std::move(data));
-    GameConfig::initialize();
+    // The configuration was read and parsed here already: it is handed over, not read again.
+    GameConfig::initializeWith(config, configText);
     isFileReady = true;
     engine::log("-- StagesSystem::getStagesVector");
 }
@@ -387,18 +412,17 @@ void StagesSystem::pickFilesFromLocal() {
     std::string path = engine::FileUtils::fullPathForFilename("Stages.json");
     std::string text = LeanPlumVariable::get_file_contents(path.c_str());
     const rapidjson::Value* globbos = creatureTable(GameConfig::config);
-    if (globbos == nullptr) {
-        engine::log("StagesSystem: no usable configuration; creature types are not checked");
-    }
     LevelData data;
     std::string why;
     if (!readLevelDataFromText(text, globbos, &data, &why)) {
+        // The load has ended all the same: the game is told it is ready (with no stages), so
+        // that the splash does not wait for ever.
         std::string message = "The level data " + path + " is not usable: " + why;
         engine::log("StagesSystem: %s", message.c_str());
         engine::MessageBox(message.c_str(), "Level data");
-        return;
+    } else {
+        commit(std::move(data));
     }
-    commit(std::move(data));
     isFileReady = true;
     engine::log("--pickFilesFromLocal");
 }

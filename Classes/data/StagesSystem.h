@@ -3,12 +3,14 @@
 // from one JSON document, "Stages.json".
 //
 // The Java side places "Stages.json" and "GameConfig.json" in the writable directory and calls
-// FilesReadyCallback. The writable level data is used when both documents parse and have the
-// shape the game needs; otherwise the Java side is asked to reset its files and the copy among
-// the app's assets is read. Each document is checked whole before anything is kept: required
-// keys present with their JSON types, patterns within the 34 spawn patterns, creature types
-// known to the configuration's "globbos". A rejected fallback copy is reported in the log and
-// in a message box, and the level data then stays not ready.
+// FilesReadyCallback. The writable level data is used when both documents parse and the level
+// data has the shape the game needs (required keys present with their JSON types); otherwise
+// the Java side is asked to reset its files and the copy among the app's assets is read. Within
+// a usable document, a creature type the configuration lacks is kept as written (logged; the
+// creature factory stands in a known type), a weight outside 0 to 100 is clamped and a wave
+// whose pattern is not one of the 34 is dropped, each with a log line. A fallback copy that is
+// not usable either is reported in the log and in a message box. Either way the load ends with
+// the data ready, so the splash never waits for ever.
 
 #include <rapidjson/document.h>
 
@@ -62,9 +64,9 @@ class StagesSystem {
         std::vector<Areas> areas;
         EndlessParams endless;
     };
-    // Reads a parsed "Stages.json" into *out after checking it whole. `globbos` is the
-    // configuration's creature table; when null, creature types are not checked. Returns false
-    // with *why naming the first fault.
+    // Reads a parsed "Stages.json" into *out after checking its shape. `globbos` is the
+    // configuration's creature table, used only to log the types it lacks (null: none logged).
+    // Returns false with *why naming the first fault.
     static bool readLevelData(const rapidjson::Value& document, const rapidjson::Value* globbos,
                               LevelData* out, std::string* why);
     // The same from the text, parsed first.

@@ -36,6 +36,14 @@ bool seeded(Counters counter) {
 }
 
 constexpr size_t kMaxTasks = 1024;
+// The largest quest.dat a quest can write; a larger file is not read.
+constexpr size_t kMaxSaveBytes = 2 + 8 * kMaxTasks;
+
+// What a quest state can be: the quest number, then a start time and a progress value per task.
+bool isQuestState(const std::string& bytes) {
+    return bytes.size() >= 2 && (bytes.size() - 2) % 8 == 0 && bytes.size() <= kMaxSaveBytes;
+}
+const bool kJournalCheck = (SaveJournal::registerImageCheck("quest.dat", &isQuestState), true);
 
 }  // namespace
 
@@ -86,10 +94,9 @@ void QuestSystem::load() {
     }
     SaveJournal::recover();
     std::string bytes;
-    bool haveFile = engine::FileUtils::readFile(saveFilePath(), &bytes);
-    if (haveFile &&
-        (bytes.size() < 2 || (bytes.size() - 2) % 8 != 0 || bytes.size() > 2 + 8 * kMaxTasks)) {
-        engine::log("QuestSystem: quest.dat has %zu bytes, which no quest state has; not used",
+    bool haveFile = engine::FileUtils::readFile(saveFilePath(), &bytes, kMaxSaveBytes);
+    if (haveFile && bytes.size() < 2) {
+        engine::log("QuestSystem: quest.dat has %zu bytes, no quest number; not used",
                     bytes.size());
         haveFile = false;
     }
@@ -121,9 +128,9 @@ void QuestSystem::load() {
         }
     } else if (haveFile && bytes.size() != 2) {
         engine::log(
-            "QuestSystem: quest.dat was written for %zu tasks, quest %d has %zu; its "
-            "tasks start afresh",
-            (bytes.size() - 2) / 8, questNumber, n);
+            "QuestSystem: quest.dat has %zu bytes, not the %zu of quest %d's tasks; the quest "
+            "is kept and its tasks start afresh",
+            bytes.size(), 2 + 8 * n, questNumber);
     }
     setTasksForQuest(quest["tasks"].asValueVector());
 }
@@ -199,7 +206,9 @@ void QuestSystem::save() {
     }
     if (!engine::FileUtils::writeFileAtomically(saveFilePath(), toBytes())) {
         engine::log("Could not save the Quest Tracking File.");
+        return;
     }
+    SaveJournal::supersede("quest.dat");
 }
 
 void QuestSystem::notifyValueUpdate(Counters counter, uint32_t amount) {

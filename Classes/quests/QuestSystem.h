@@ -9,9 +9,9 @@
 //   2       4 x n  start times, int32 seconds, task 0 first
 //   2 + 4n  4 x n  progress values, uint32
 // n is the current quest's task count, taken from the list; once the list is used up the file
-// holds the quest number alone. A file of another size than 2 or 2 + 8n is not used: one that
-// is not of the form 2 + 8m at all is treated as missing, and one written for another task
-// count (the list changed under it) keeps its quest number and starts the quest's tasks afresh.
+// holds the quest number alone. Of a file of any other size (damaged, or written for another
+// task count when the list changed under it) only the quest number is used: the player stays
+// on that quest and its tasks start afresh. A file shorter than the quest number is missing.
 //
 // A task dictionary whose "task" names no counter a quest can watch is kept at its place (the
 // saved values are by position) with the defaults of a fresh Task: it counts nothing, and one

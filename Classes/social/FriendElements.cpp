@@ -9,9 +9,6 @@
 
 namespace {
 
-// The binding messages name the class's source as the game has always shown it.
-constexpr const char* kSource = "Classes/FriendElements.cpp";
-
 // The first `limit` bytes of a UTF-8 text, backed off to the start of a character that would be
 // cut.
 std::string utf8Prefix(const std::string& text, size_t limit) {
@@ -72,18 +69,18 @@ bool FriendElements::onAssignMember(engine::Ref* target, const std::string& memb
     if (target != this) {
         return false;
     }
-    ZOZI_BIND_MEMBER_AS(kSource, "scalenode", scalenode);
-    ZOZI_BIND_MEMBER_AS(kSource, "background1", background[0]);
-    ZOZI_BIND_MEMBER_AS(kSource, "background2", background[1]);
-    ZOZI_BIND_MEMBER_AS(kSource, "pic1", pic[0]);
-    ZOZI_BIND_MEMBER_AS(kSource, "pic2", pic[1]);
-    ZOZI_BIND_MEMBER_AS(kSource, "name1", name[0]);
-    ZOZI_BIND_MEMBER_AS(kSource, "name2", name[1]);
-    ZOZI_BIND_MEMBER_AS(kSource, "tickmark1", tickmark[0]);
-    ZOZI_BIND_MEMBER_AS(kSource, "tickmark2", tickmark[1]);
-    ZOZI_BIND_MEMBER_AS(kSource, "picBg1", picBg[0]);
-    ZOZI_BIND_MEMBER_AS(kSource, "picBg2", picBg[1]);
-    ZOZI_BIND_MEMBER_AS(kSource, "menu", menu);
+    ZOZI_BIND_MEMBER("scalenode", scalenode);
+    ZOZI_BIND_MEMBER("background1", background[0]);
+    ZOZI_BIND_MEMBER("background2", background[1]);
+    ZOZI_BIND_MEMBER("pic1", pic[0]);
+    ZOZI_BIND_MEMBER("pic2", pic[1]);
+    ZOZI_BIND_MEMBER("name1", name[0]);
+    ZOZI_BIND_MEMBER("name2", name[1]);
+    ZOZI_BIND_MEMBER("tickmark1", tickmark[0]);
+    ZOZI_BIND_MEMBER("tickmark2", tickmark[1]);
+    ZOZI_BIND_MEMBER("picBg1", picBg[0]);
+    ZOZI_BIND_MEMBER("picBg2", picBg[1]);
+    ZOZI_BIND_MEMBER("menu", menu);
     return false;
 }
 

@@ -35,6 +35,8 @@ class FriendElements : public engine::Node,
     static constexpr int kSlots = 2;
     // The name shows at most this many bytes of its UTF-8 text, never a split character.
     static constexpr size_t kNameBytes = 5;
+    // The source the "Assert error" box names for this row's members.
+    static constexpr const char* kAssertBoxFile = "Classes/FriendElements.cpp";
 
     // A new row (autoreleased) with rowIndex 0, both marks set and no member bound.
     static FriendElements* create();

@@ -8,6 +8,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/LabelTTF.h"
 #include "engine/TouchDispatcher.h"
 #include "sam/AnimNode.h"
@@ -146,8 +147,19 @@ void AnimTransition::onEnter() {
     // Only the transition node enters: the new scene enters once the screen is covered.
     Scene::onEnter();
     engine::Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
-    animation_->playSection("in", false);
+    engine::Director::getInstance()->getKeypadDispatcher()->setDispatchEvents(false);
     inScene_->setVisible(false);
+    play("in");
+}
+
+void AnimTransition::play(const char* section) {
+    if (animation_->playSection(section, false)) {
+        return;
+    }
+    // Waiting for a section the file lacks would leave the game covered, with touches off, for
+    // ever: it counts as ended at once.
+    engine::log("AnimTransition: the animation has no section \"%s\"; it counts as ended", section);
+    OnAnimSectionEnd(kAnimationId, section);
 }
 
 void AnimTransition::enterIncoming() {
@@ -159,7 +171,7 @@ void AnimTransition::enterIncoming() {
 
 void AnimTransition::startOutAnimation() {
     enterIncoming();
-    animation_->playSection("wait_out", false);
+    play("wait_out");
 }
 
 void AnimTransition::OnAnimSectionEnd(int animId, const std::string& section) {
@@ -171,13 +183,13 @@ void AnimTransition::OnAnimSectionEnd(int animId, const std::string& section) {
             hint_->runAction(engine::Sequence::create({engine::FadeIn::create(0.2f),
                                                        engine::DelayTime::create(duration_ - 0.4f),
                                                        engine::FadeOut::create(0.2f)}));
-            animation_->playSection("wait", false);
+            play("wait");
             runAction(engine::Sequence::create(
                 {engine::DelayTime::create(duration_),
                  engine::CallFunc::create(this, &AnimTransition::startOutAnimation)}));
         } else {
             enterIncoming();
-            animation_->playSection("in_out", false);
+            play("in_out");
         }
         return;
     }

@@ -8,9 +8,10 @@
 // old one hidden (at once, or 3 s later with a hint); when a section whose name holds "out"
 // ends, the transition finishes and at the next frame the new scene becomes the running one.
 // So the new scene's own entry runs only once the screen is covered. While the transition runs
-// no new touch is dispatched, and no second transition starts: a press that still reaches the old
-// screen (its finger went down before the cover, or its button fires after a release animation)
-// starts none.
+// no new touch and no back key is dispatched (the old screen keeps its handlers until the end),
+// and no second transition starts: a press that still reaches the old screen (its finger went
+// down before the cover, or its button fires after a release animation) starts none. A section
+// the animation file lacks counts as ended at once (logged), so the transition always finishes.
 
 #include <string>
 
@@ -68,6 +69,8 @@ class AnimTransition : public engine::TransitionScene, public sam::AnimListener 
     static bool transitionUnderWay();
     void addHint();
     void enterIncoming();
+    // Plays the section once; one the file lacks is logged and counts as ended at once.
+    void play(const char* section);
 
     sam::AnimNode* animation_ = nullptr;  // a child, also retained here
     engine::LabelTTF* hint_ = nullptr;    // a grandchild, also retained here

@@ -14,6 +14,10 @@
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
 
+namespace {
+constexpr int kSlideTag = 0x5A1D;
+}  // namespace
+
 Pagination* Pagination::create(const std::vector<engine::Node*>& pages) {
     auto* pagination = new Pagination();
     if (!pagination->initWithPages(pages)) {
@@ -131,14 +135,7 @@ void Pagination::moveToNext(engine::Ref* sender) {
         return;
     }
     SoundEffects::playSound("button");
-    const float x = scrollView_->getContentOffset().x - pageSize_.width;
-    dissableArrows();
-    container_->runAction(
-        engine::Sequence::create({engine::MoveTo::create(kSlideDuration, engine::Vec2(x, 0)),
-                                  engine::CallFunc::create(this, &Pagination::enableArrows)}));
-    indicator_->setHighlight(indicator_->getHighlight() + 1);
-    ++currentIndex_;
-    updateArrows();
+    slideTo(currentIndex_ + 1);
 }
 
 void Pagination::moveToPrevious(engine::Ref* sender) {
@@ -147,13 +144,21 @@ void Pagination::moveToPrevious(engine::Ref* sender) {
         return;
     }
     SoundEffects::playSound("button");
-    const float x = scrollView_->getContentOffset().x + pageSize_.width;
+    slideTo(currentIndex_ - 1);
+}
+
+void Pagination::slideTo(int index) {
+    // One move at a time: a snap still under way would race the slide for the container.
+    scrollView_->stopAnimatedScroll();
+    container_->stopActionByTag(kSlideTag);
     dissableArrows();
-    container_->runAction(
-        engine::Sequence::create({engine::MoveTo::create(kSlideDuration, engine::Vec2(x, 0)),
-                                  engine::CallFunc::create(this, &Pagination::enableArrows)}));
-    indicator_->setHighlight(indicator_->getHighlight() - 1);
-    --currentIndex_;
+    engine::Action* slide = engine::Sequence::create(
+        {engine::MoveTo::create(kSlideDuration, engine::Vec2(-index * pageSize_.width, 0)),
+         engine::CallFunc::create(this, &Pagination::enableArrows)});
+    slide->setTag(kSlideTag);
+    container_->runAction(slide);
+    currentIndex_ = index;
+    indicator_->setHighlight(index);
     updateArrows();
 }
 
@@ -193,7 +198,16 @@ engine::Size Pagination::getViewSize() const {
 }
 
 void Pagination::scrollViewDidScroll(engine::ScrollView* view) {
-    if (view != scrollView_ || view->isDragging() || pages_.empty() || pageSize_.width <= 0) {
+    if (view != scrollView_ || pages_.empty() || pageSize_.width <= 0) {
+        return;
+    }
+    if (view->isDragging()) {
+        // The player's finger wins over an arrow's slide; the snap after the release picks
+        // the page.
+        if (container_->getActionByTag(kSlideTag) != nullptr) {
+            container_->stopActionByTag(kSlideTag);
+            enableArrows();
+        }
         return;
     }
     const int last = static_cast<int>(pages_.size()) - 1;

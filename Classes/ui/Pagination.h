@@ -29,8 +29,8 @@ class Pagination : public engine::Node, public engine::ScrollViewDelegate {
 
     bool initWithPages(const std::vector<engine::Node*>& pages);
 
-    // The arrow handlers: slide one page left or right over kSlideDuration with both arrows
-    // disabled for the slide, and move the highlight.
+    // The arrow handlers: slide one page left or right of the current page over kSlideDuration
+    // with both arrows disabled for the slide, and move the highlight. A snap under way stops.
     void moveToPrevious(engine::Ref* sender);
     void moveToNext(engine::Ref* sender);
     // Puts the page at index in view at once.
@@ -42,7 +42,8 @@ class Pagination : public engine::Node, public engine::ScrollViewDelegate {
     engine::Size getViewSize() const;
 
     // The snap: once the player has let go, the nearest page's index becomes the current one
-    // and the view slides to it over kSnapDuration.
+    // and the view slides to it over kSnapDuration. A drag stops an arrow's slide where it is
+    // (the snap after it then picks the page), so the index always names the page in view.
     void scrollViewDidScroll(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override;
 
@@ -57,6 +58,7 @@ class Pagination : public engine::Node, public engine::ScrollViewDelegate {
   private:
     Pagination() = default;
     void updateArrows();
+    void slideTo(int index);
     engine::MenuItemSprite* makeArrow(bool pointsLeft);
 
     std::vector<engine::Node*> pages_;  // retained

@@ -6,19 +6,23 @@
 #include "ccb/AnimationManager.h"
 #include "engine/MessageBox.h"
 
-void SceneBinding::showAssertError(const char* file, const char* function, int line) {
-    const char* shown = file != nullptr ? file : "";
+const char* SceneBinding::assertBoxFile(const char* own, const char* sourceFile) {
+    if (own != nullptr) {
+        return own;
+    }
+    const char* shown = sourceFile != nullptr ? sourceFile : "";
     // The build's own directories say nothing to whoever reads the box.
     const char* classes = nullptr;
     for (const char* p = std::strstr(shown, "Classes/"); p != nullptr;
          p = std::strstr(p + 1, "Classes/")) {
         classes = p;
     }
-    if (classes != nullptr) {
-        shown = classes;
-    }
+    return classes != nullptr ? classes : shown;
+}
+
+void SceneBinding::showAssertError(const char* file, const char* function, int line) {
     char text[512];
-    std::snprintf(text, sizeof text, "%s function:%s line:%d", shown,
+    std::snprintf(text, sizeof text, "%s function:%s line:%d", file != nullptr ? file : "",
                   function != nullptr ? function : "", line);
     engine::MessageBox(text, "Assert error");
 }

@@ -19,6 +19,11 @@
 //   }
 //
 // Names are compared exactly (case-sensitive); a name the screen does not list is ignored.
+//
+// The "Assert error" box names a file: each screen gives the text its box shows (the game's
+// texts differ from some class and file names) in its class,
+//   static constexpr const char* kAssertBoxFile = "jni/../../Classes/PopupContainer.cpp";
+// and code without its own shows its source file from its "Classes/" part on.
 
 #include <string>
 
@@ -31,11 +36,18 @@ class AnimationManager;
 }
 }  // namespace engine
 
+// No text of its own: the macros below then use the source file. A screen class shadows this
+// with its own static member of the same name.
+inline constexpr const char* kAssertBoxFile = nullptr;
+
 class SceneBinding {
   public:
     // Shows the engine's message box titled "Assert error" with "%s function:%s line:%d": the
-    // source file (from its "Classes/" part on, when it has one), the function and the line.
+    // file text, the function and the line.
     static void showAssertError(const char* file, const char* function, int line);
+    // The file text of a box: the screen's own text when it has one, else the source file from
+    // its "Classes/" part on (when it has one).
+    static const char* assertBoxFile(const char* own, const char* sourceFile);
 
     // Binds one member: the node cast to T is stored in slot, or null (with the "Assert error"
     // box for file, function and line) when the node is null or of another kind. A value that
@@ -83,21 +95,21 @@ class SceneBinding {
                                                       engine::ccb::AnimationManager*& slot);
 };
 
-// Inside a member-binding callback whose parameters are named memberName and node.
-#define ZOZI_BIND_MEMBER(NAME, MEMBER) ZOZI_BIND_MEMBER_AS(__FILE__, NAME, MEMBER)
+// The file text of the box for the code where the macro stands.
+#define ZOZI_ASSERT_BOX_FILE SceneBinding::assertBoxFile(kAssertBoxFile, __FILE__)
 
-// The same, with the "Assert error" box naming SOURCE as the file (a class whose messages name
-// its source as "Classes/<class>.cpp", wherever the file lies in the tree).
-#define ZOZI_BIND_MEMBER_AS(SOURCE, NAME, MEMBER)                                      \
-    do {                                                                               \
-        if (memberName == (NAME)) {                                                    \
-            return SceneBinding::bindMember(MEMBER, node, SOURCE, __func__, __LINE__); \
-        }                                                                              \
+// Inside a member-binding callback whose parameters are named memberName and node.
+#define ZOZI_BIND_MEMBER(NAME, MEMBER)                                                    \
+    do {                                                                                  \
+        if (memberName == (NAME)) {                                                       \
+            return SceneBinding::bindMember(MEMBER, node, ZOZI_ASSERT_BOX_FILE, __func__, \
+                                            __LINE__);                                    \
+        }                                                                                 \
     } while (false)
 
 // After the read, for a member the screen needs.
 #define ZOZI_REQUIRE_MEMBER(MEMBER) \
-    SceneBinding::requireMember(MEMBER, __FILE__, __func__, __LINE__)
+    SceneBinding::requireMember(MEMBER, ZOZI_ASSERT_BOX_FILE, __func__, __LINE__)
 
 // Inside a menu-selector callback whose name parameter is named name.
 #define ZOZI_BIND_SELECTOR(NAME, METHOD)  \

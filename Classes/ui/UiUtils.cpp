@@ -203,8 +203,12 @@ void UiUtils::makeAsSilhoutte(engine::Node* node, const engine::Color3B& color) 
     const char* key =
         white ? CustomShaderHandler::kWhiteSilhouette : CustomShaderHandler::kBlackSilhouette;
     engine::GLProgram* program = engine::ShaderCache::getInstance()->getProgram(key);
-    if (node == nullptr || program == nullptr) {
-        engine::log("UiUtils::makeAsSilhoutte: %s", node == nullptr ? "no node" : "no program");
+    if (node == nullptr || program == nullptr || !program->isLinked()) {
+        // An unlinked program would draw nothing: the node keeps the one it has.
+        engine::log("UiUtils::makeAsSilhoutte: %s; the node keeps its own program",
+                    node == nullptr      ? "no node"
+                    : program == nullptr ? "no silhouette program"
+                                         : "the silhouette program is not built");
     } else {
         node->setShaderProgram(program);
         CustomShaderHandler::applySilhouetteColor(program, white);

@@ -1,10 +1,13 @@
 #include "base/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,10 @@ namespace {
 std::string gWritable;
 std::string gAssets;
 FileUtils::WriteFault gFault = FileUtils::WriteFault::None;
+std::string gFaultPath;
+// Atomic writes may come from several threads; each takes its own number.
+std::atomic<unsigned long> gTemporaryCount{0};
+constexpr const char* kTemporaryMarker = ".tmp-";
 
 std::string stripSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
@@ -56,10 +63,19 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool writeAll(int fd, const std::string& data) {
+FileUtils::WriteFault faultFor(const std::string& path) {
+    if (gFault == FileUtils::WriteFault::None || gFaultPath.empty() ||
+        (path.size() >= gFaultPath.size() &&
+         path.compare(path.size() - gFaultPath.size(), gFaultPath.size(), gFaultPath) == 0)) {
+        return gFault;
+    }
+    return FileUtils::WriteFault::None;
+}
+
+bool writeAll(int fd, const std::string& data, bool cutShort) {
     size_t done = 0;
     size_t limit = data.size();
-    if (gFault == FileUtils::WriteFault::ShortWrite && limit > 0) {
+    if (cutShort && limit > 0) {
         limit = limit / 2;
     }
     while (done < limit) {
@@ -72,15 +88,18 @@ bool writeAll(int fd, const std::string& data) {
         }
         done += static_cast<size_t>(n);
     }
-    return done == data.size();
+    if (done != data.size()) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 std::string FileUtils::getWritablePath() {
     if (gWritable.empty()) {
-        gWritable = stripSlash(defaultWritable());
-        createDirectories(gWritable);
+        setWritablePath(defaultWritable());
     }
     return gWritable;
 }
@@ -99,9 +118,15 @@ std::string FileUtils::fullPathForFilename(const std::string& relative) {
     return getAssetPath() + "/" + relative;
 }
 
-void FileUtils::setWritablePath(const std::string& directory) {
+bool FileUtils::setWritablePath(const std::string& directory) {
     gWritable = stripSlash(directory);
-    createDirectories(gWritable);
+    std::string why;
+    if (!createDirectories(gWritable, &why)) {
+        log("FileUtils: the writable directory %s cannot be created (%s); nothing can be saved",
+            gWritable.c_str(), why.c_str());
+        return false;
+    }
+    return true;
 }
 
 void FileUtils::setAssetPath(const std::string& directory) {
@@ -113,22 +138,51 @@ bool FileUtils::isFileExist(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool FileUtils::readFile(const std::string& path, std::string* out) {
+bool FileUtils::readFile(const std::string& path, std::string* out, size_t maxBytes) {
     out->clear();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        log("FileUtils::readFile: %s is not a regular file", path.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        log("FileUtils::readFile: %s has %lld bytes, more than the %zu it may have; not read",
+            path.c_str(), static_cast<long long>(info.st_size), maxBytes);
+        ::close(fd);
         return false;
     }
     std::string data;
+    data.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-        data.append(buffer, n);
+    bool failed = false;
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            log("FileUtils::readFile: read error on %s (%s)", path.c_str(), std::strerror(errno));
+            failed = true;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (data.size() + static_cast<size_t>(n) > maxBytes) {
+            log("FileUtils::readFile: %s grew past %zu bytes; not read", path.c_str(), maxBytes);
+            failed = true;
+            break;
+        }
+        data.append(buffer, static_cast<size_t>(n));
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    ::close(fd);
     if (failed) {
-        log("FileUtils::readFile: read error on %s", path.c_str());
         return false;
     }
     out->swap(data);
@@ -140,28 +194,45 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         log("FileUtils::writeFileAtomically: empty path");
         return false;
     }
-    std::string temporary = path + ".tmp";
-    int fd = gFault == WriteFault::Open
-                 ? -1
-                 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const FileUtils::WriteFault fault = faultFor(path);
+    // A name no other write uses: two saves of one file at once must never write into one
+    // temporary file (one would truncate what the other is about to rename into place).
+    std::string temporary = path + kTemporaryMarker + std::to_string(::getpid()) + "-" +
+                            std::to_string(gTemporaryCount.fetch_add(1) + 1);
+    int fd = -1;
+    if (fault == WriteFault::Open) {
+        errno = EACCES;
+    } else {
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
-        log("Could not open file: %s", temporary.c_str());
+        log("Could not open file: %s (%s)", temporary.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, data);
+    bool ok = writeAll(fd, data, fault == WriteFault::ShortWrite);
     if (!ok) {
-        log("FileUtils::writeFileAtomically: short write to %s", temporary.c_str());
+        log("FileUtils::writeFileAtomically: short write to %s (%s)", temporary.c_str(),
+            std::strerror(errno));
     }
-    if (ok && (gFault == WriteFault::Fsync || ::fsync(fd) != 0)) {
-        log("FileUtils::writeFileAtomically: fsync failed on %s", temporary.c_str());
+    if (ok && (fault == WriteFault::Fsync || ::fsync(fd) != 0)) {
+        if (fault == WriteFault::Fsync) {
+            errno = EIO;
+        }
+        log("FileUtils::writeFileAtomically: fsync failed on %s (%s)", temporary.c_str(),
+            std::strerror(errno));
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        log("FileUtils::writeFileAtomically: close failed on %s", temporary.c_str());
+        log("FileUtils::writeFileAtomically: close failed on %s (%s)", temporary.c_str(),
+            std::strerror(errno));
         ok = false;
     }
-    if (ok && (gFault == WriteFault::Rename || ::rename(temporary.c_str(), path.c_str()) != 0)) {
-        log("FileUtils::writeFileAtomically: rename to %s failed", path.c_str());
+    if (ok && (fault == WriteFault::Rename || ::rename(temporary.c_str(), path.c_str()) != 0)) {
+        if (fault == WriteFault::Rename) {
+            errno = EROFS;
+        }
+        log("FileUtils::writeFileAtomically: rename to %s failed (%s)", path.c_str(),
+            std::strerror(errno));
         ok = false;
     }
     if (!ok) {
@@ -177,14 +248,19 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     return true;
 }
 
-void FileUtils::setWriteFaultForTesting(WriteFault fault) {
+void FileUtils::setWriteFaultForTesting(WriteFault fault, const std::string& onlyFor) {
     gFault = fault;
+    gFaultPath = onlyFor;
 }
 
-bool FileUtils::createDirectories(const std::string& directory) {
+bool FileUtils::createDirectories(const std::string& directory, std::string* why) {
     if (directory.empty()) {
+        if (why != nullptr) {
+            *why = "no directory named";
+        }
         return false;
     }
+    int firstError = 0;
     std::string partial;
     size_t start = 0;
     while (start <= directory.size()) {
@@ -193,13 +269,56 @@ bool FileUtils::createDirectories(const std::string& directory) {
             slash = directory.size();
         }
         partial = directory.substr(0, slash);
-        if (!partial.empty()) {
-            ::mkdir(partial.c_str(), 0755);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST &&
+            firstError == 0) {
+            firstError = errno;
         }
         start = slash + 1;
     }
     struct stat info {};
-    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return true;
+    }
+    if (why != nullptr) {
+        *why = firstError != 0 ? std::strerror(firstError) : "a file of that name is in the way";
+    }
+    return false;
+}
+
+bool FileUtils::isTemporaryFileName(const std::string& name) {
+    size_t marker = name.rfind(kTemporaryMarker);
+    if (marker == std::string::npos || marker == 0) {
+        return false;
+    }
+    // <file>.tmp-<pid>-<count>
+    std::string rest = name.substr(marker + std::strlen(kTemporaryMarker));
+    size_t dash = rest.find('-');
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dash != std::string::npos && digits(rest.substr(0, dash)) &&
+           digits(rest.substr(dash + 1));
+}
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& directory) {
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) {
+        return 0;
+    }
+    int removed = 0;
+    while (dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (!isTemporaryFileName(name)) {
+            continue;
+        }
+        std::string path = directory + "/" + name;
+        if (::unlink(path.c_str()) == 0) {
+            log("FileUtils: removed %s, left by a save that did not finish", path.c_str());
+            ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 }  // namespace engine

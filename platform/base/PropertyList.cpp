@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/BinaryPropertyList.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 
@@ -152,6 +153,17 @@ bool PropertyList::parse(const std::string& bytes, Value* out) {
         log("PropertyList: nesting deeper than %d refused", kMaxDepth);
         return false;
     }
+    // The binary reader expands shared objects and recurses as deep as the file nests, before
+    // any check of ours could run on its result: the object table is checked first.
+    BinaryPropertyListLimits limits;
+    limits.maxDepth = kMaxDepth;
+    limits.maxValues = kMaxBinaryValues;
+    limits.maxPayloadBytes = kMaxBytes;
+    std::string why;
+    if (binary && !checkBinaryPropertyList(bytes, limits, &why)) {
+        log("PropertyList: binary list refused: %s", why.c_str());
+        return false;
+    }
     plist_t root = nullptr;
     if (binary) {
         plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
@@ -173,7 +185,7 @@ bool PropertyList::parse(const std::string& bytes, Value* out) {
 
 bool PropertyList::readFile(const std::string& path, Value* out) {
     std::string bytes;
-    if (!FileUtils::readFile(path, &bytes)) {
+    if (!FileUtils::readFile(path, &bytes, kMaxBytes)) {
         *out = Value();
         log("PropertyList: cannot read %s", path.c_str());
         return false;

@@ -3,7 +3,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "base/FileUtils.h"
@@ -36,17 +39,47 @@ std::string UserDefault::filePath() {
     return FileUtils::getWritablePath() + "/UserDefault.json";
 }
 
+std::string UserDefault::backupPath() {
+    return filePath() + ".bak";
+}
+
+std::string UserDefault::asidePath() {
+    return filePath() + ".unreadable";
+}
+
 void UserDefault::load() {
-    std::string text;
-    if (!FileUtils::readFile(filePath(), &text)) {
+    std::string why;
+    if (readStore(filePath(), &values_, &why)) {
         return;
+    }
+    const bool existed = FileUtils::isFileExist(filePath());
+    if (existed) {
+        // Kept for whoever looks into it; the next flush must not write over it either.
+        std::rename(filePath().c_str(), asidePath().c_str());
+        log("UserDefault: %s is unreadable (%s); it is set aside as %s", filePath().c_str(),
+            why.c_str(), asidePath().c_str());
+    }
+    if (readStore(backupPath(), &values_, &why)) {
+        log("UserDefault: the settings come from the last good copy %s", backupPath().c_str());
+    } else if (existed) {
+        log("UserDefault: no good copy either (%s); the settings start empty", why.c_str());
+    }
+}
+
+bool UserDefault::readStore(const std::string& path, std::map<std::string, Value>* out,
+                            std::string* why) {
+    std::string text;
+    if (!FileUtils::readFile(path, &text, json::kMaxOutsideText)) {
+        *why = "it cannot be read";
+        return false;
     }
     rapidjson::Document document;
     std::string error;
     if (!json::parse(document, text, &error) || !document.IsObject()) {
-        log("UserDefault: ignoring unreadable %s (%s)", filePath().c_str(), error.c_str());
-        return;
+        *why = error.empty() ? "not an object" : error;
+        return false;
     }
+    std::map<std::string, Value> values;
     for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
         Value value;
         const rapidjson::Value& v = it->value;
@@ -65,8 +98,10 @@ void UserDefault::load() {
         } else {
             continue;
         }
-        values_[std::string(it->name.GetString(), it->name.GetStringLength())] = value;
+        values[std::string(it->name.GetString(), it->name.GetStringLength())] = value;
     }
+    *out = std::move(values);
+    return true;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -155,6 +190,14 @@ bool UserDefault::flush() {
         }
     }
     writer.EndObject();
+    // The file on disk becomes the last good copy, if it is one, before it is replaced: a file
+    // damaged later (a flipped bit, a cut) then costs one flush, not every setting.
+    std::map<std::string, Value> onDisk;
+    std::string why;
+    if (readStore(filePath(), &onDisk, &why) &&
+        std::rename(filePath().c_str(), backupPath().c_str()) != 0) {
+        log("UserDefault::flush: no last good copy kept (%s)", std::strerror(errno));
+    }
     if (!FileUtils::writeFileAtomically(filePath(), buffer.GetString())) {
         log("UserDefault::flush: settings not saved");
         return false;

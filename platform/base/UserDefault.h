@@ -5,6 +5,11 @@
 // writable directory; values set but never flushed are lost when the process ends, as on a
 // phone. The file holds one JSON object whose members keep their kind (true/false, integers,
 // numbers with a fraction, texts).
+//
+// Each flush first keeps the file it replaces, when that one reads, as the last good copy
+// "UserDefault.json.bak". A file that does not read at start-up (a flipped bit, a cut) is set
+// aside as "UserDefault.json.unreadable", never written over, and the settings come from the
+// last good copy; both are logged.
 
 #include <map>
 #include <string>
@@ -36,6 +41,8 @@ class UserDefault {
     bool flush();
 
     static std::string filePath();
+    static std::string backupPath();
+    static std::string asidePath();
 
   private:
     enum class Kind { Bool, Int, Float, Text };
@@ -47,6 +54,10 @@ class UserDefault {
         std::string s;
     };
     void load();
+    // The store of a file into *out; false (with *why) when it cannot be read or parsed, and
+    // then *out is untouched.
+    static bool readStore(const std::string& path, std::map<std::string, Value>* out,
+                          std::string* why);
     std::map<std::string, Value> values_;
 };
 

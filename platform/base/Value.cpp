@@ -1,6 +1,7 @@
 #include "base/Value.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -175,9 +176,12 @@ std::string Value::asString() const {
         case Type::Integer:
             return std::to_string(integer_);
         case Type::Real: {
-            char buffer[64];
-            std::snprintf(buffer, sizeof(buffer), "%g", real_);
-            return buffer;
+            // The shortest digits that read back as the same number, never in exponent form: a
+            // real written as 1000000 must not come back as "1e+06", which reads as 1.
+            char buffer[512];
+            auto result =
+                std::to_chars(buffer, buffer + sizeof(buffer), real_, std::chars_format::fixed);
+            return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
         }
         default:
             return "";

@@ -47,7 +47,9 @@ class Value {
     float asFloat(float fallback = 0.0f) const;
     // true, non-zero numbers and the texts "true"/"yes"/"1" give true.
     bool asBool(bool fallback = false) const;
-    // Texts as they are; numbers and booleans as text; anything else "".
+    // Texts as they are; integers in decimal, reals in the shortest decimal digits that read
+    // back as the same number (no exponent: 1000000, 123456.7); booleans "true"/"false";
+    // anything else "".
     std::string asString() const;
 
     // Empty containers when the value is of another kind.

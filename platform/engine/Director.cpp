@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "base/Ref.h"
 #include "engine/ActionManager.h"
 #include "engine/DrawPrimitives.h"
@@ -132,6 +133,8 @@ void Director::mainLoop(float dt) {
     dt = std::max(dt, 0.0f);
     deltaTime_ = paused_ ? 0.0f : dt;
     ++totalFrames_;
+    // What other threads handed over (the Java side's callbacks) runs first, paused or not.
+    MainThread::runPending();
     if (!paused_) {
         actionManager_->update(dt);
         scheduler_->update(dt);
@@ -265,6 +268,7 @@ void Director::reset() {
     totalFrames_ = 0;
     drawVisitor_ = nullptr;
     touchDispatcher_->setDispatchEvents(true);
+    keypadDispatcher_->setDispatchEvents(true);
 }
 
 }  // namespace engine

@@ -3,9 +3,10 @@
 // and key dispatchers and the window's geometry.
 //
 // Its driver steps it with mainLoop(dt): the desktop host at its frame rate, tests frame by
-// frame; it never reads a clock. A frame runs the actions, then the scheduler (unless the
-// director is paused), then switches to the scene asked for during or before the frame, then the
-// draw pass, and finally drains the autorelease pool. Scene changes therefore always happen at
+// frame; it never reads a clock. A frame first runs the work other threads handed to the main
+// thread (MainThread), then the actions, then the scheduler (unless the director is paused),
+// then switches to the scene asked for during or before the frame, then the draw pass, and
+// finally drains the autorelease pool. Scene changes therefore always happen at
 // a frame boundary, never inside a callback.
 
 #include <cstdint>

@@ -60,6 +60,9 @@ void KeypadDispatcher::dispatchMenuClicked() {
 }
 
 void KeypadDispatcher::dispatch(bool back) {
+    if (!dispatchEvents_) {
+        return;
+    }
     ++dispatching_;
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -26,9 +26,14 @@ class KeypadDispatcher {
 
     // Delegates added during the dispatch are not called by it; delegates removed during it are
     // not called after their removal. Delegates that are reference counted are retained for the
-    // length of their call.
+    // length of their call. Nothing is delivered while dispatching is off.
     void dispatchBackClicked();
     void dispatchMenuClicked();
+
+    // Keys on or off (a scene transition turns them off, as it does touches); the delegates
+    // stay registered.
+    void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
 
   private:
     struct Entry {
@@ -40,6 +45,7 @@ class KeypadDispatcher {
 
     std::vector<Entry> entries_;
     int dispatching_ = 0;
+    bool dispatchEvents_ = true;
 };
 
 }  // namespace engine

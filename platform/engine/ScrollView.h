@@ -75,6 +75,8 @@ class ScrollView : public Node, public TouchDelegate {
     void setContentOffsetInDuration(const Vec2& offset, float dt);
     Vec2 getContentOffset() const;
     bool isAnimatingScroll() const { return animating_; }
+    // Stops a running setContentOffsetInDuration (or animated setContentOffset) where it is.
+    void stopAnimatedScroll();
 
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
@@ -125,7 +127,6 @@ class ScrollView : public Node, public TouchDelegate {
     virtual void deaccelerateScrolling(float dt);
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll();
-    void stopAnimatedScroll();
     void updateInset();
     void registerTouches();
     void unregisterTouches();

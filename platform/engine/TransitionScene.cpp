@@ -4,6 +4,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/TouchDispatcher.h"
 
 namespace engine {
@@ -64,6 +65,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
 void TransitionScene::onEnter() {
     Scene::onEnter();
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
+    Director::getInstance()->getKeypadDispatcher()->setDispatchEvents(false);
     outScene_->onExitTransitionDidStart();
     if (!inScene_->isRunning()) {
         inScene_->onEnter();
@@ -79,6 +81,7 @@ void TransitionScene::runEffect() {
 void TransitionScene::onExit() {
     Scene::onExit();
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+    Director::getInstance()->getKeypadDispatcher()->setDispatchEvents(true);
     if (outScene_->isRunning()) {
         outScene_->onExit();
     }

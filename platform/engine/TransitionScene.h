@@ -2,7 +2,8 @@
 // A scene that carries the switch from the running scene (outgoing) to a new one (incoming).
 //
 // The director runs the transition as its scene. Entering it enters the incoming scene at once
-// and turns new touches off until it exits; the outgoing scene keeps running. Kinds decide what
+// and turns new touches and the keys (the back key) off until it exits; the outgoing scene keeps
+// running and keeps its handlers, which simply hear nothing meanwhile. Kinds decide what
 // happens over the duration and call finish(), after which, at the next frame, the director
 // replaces the transition with the incoming scene: the outgoing scene exits and is cleaned up,
 // the incoming one gets its enter-transition-finished hook and becomes the running scene.

@@ -11,6 +11,9 @@ java="$1" libdir="$2" classpath="$3" activity="$4" writable="$5" mode="${6:-head
 mkdir -p "$writable"
 picture="$writable/last-frame.png"
 rm -f "$picture"
+# A save that a kill cut short left its temporary file; the start clears it.
+stale="$writable/inventory.dat.tmp-99999-1"
+printf 'half a save' >"$stale"
 if [ "$mode" = window ]; then
     output="$(xvfb-run -a -s "-screen 0 1280x1024x24" "$java" -Djava.library.path="$libdir" \
         -cp "$classpath" "$activity" --writable "$writable" --frames 20 --size 480x800 \
@@ -34,7 +37,7 @@ for expected in "Zozi native library started: writable $writable" \
     "HostActivity: isNetworkConnected()" "Network connected: no" "Lives: 6, next life in 30 min" \
     "Store prices: 68 products priced" "Remote variables: promo \"Globbo Week\"" \
     "Level data: 75 stages in 10 areas" "HostActivity: -> lifesUpdated" "$surface_line" \
-    "$frames_line"; do
+    "$frames_line" "removed $stale, left by a save that did not finish"; do
     if ! grep -qF -- "$expected" <<<"$output"; then
         echo "desktop start: missing \"$expected\"" >&2
         exit 1
@@ -42,5 +45,9 @@ for expected in "Zozi native library started: writable $writable" \
 done
 if [ ! -s "$picture" ]; then
     echo "desktop start: no picture of the last frame at $picture" >&2
+    exit 1
+fi
+if [ -e "$stale" ]; then
+    echo "desktop start: $stale is still there" >&2
     exit 1
 fi

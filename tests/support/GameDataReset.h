@@ -18,7 +18,6 @@ namespace zozi_test {
 inline void resetGameData() {
     Inventory::reset();
     GameConfig::reset();
-    GameConfig::setWindowSizeSource(nullptr);
     StagesSystem::reset();
     Analytics::shutdown();
     GameAchivements::sharedGameAchievemnts()->reset();

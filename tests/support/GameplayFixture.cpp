@@ -49,7 +49,6 @@ void GameplayTest::SetUp() {
     LeanPlumVariable::m_isS2 = false;
     Quorix::inAppFbFriends.clear();
     engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
-    GameConfig::setWindowSizeSource([] { return engine::Director::getInstance()->getWinSize(); });
     useConfig(readFile(std::string(ZOZI_SOURCE_ASSETS) + "/GameConfig.json"));
     scene_ = engine::Scene::create();
     field_ = TestField::create();

@@ -10,6 +10,7 @@
 #include "base/Clock.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/MainThread.h"
 #include "base/UserDefault.h"
 
 namespace zozi_test {
@@ -114,10 +115,12 @@ void GameTest::SetUp() {
     engine::UserDefault::purgeSharedUserDefault();
     engine::Clock::setFixedTime(1773144000);  // 2026-03-10 12:00:00 UTC
     srand48(1);
+    engine::MainThread::reset();
     host::setCurrent(&host_);
 }
 
 void GameTest::TearDown() {
+    engine::MainThread::reset();
     host::setCurrent(nullptr);
     engine::Clock::clearFixedTime();
     engine::FileUtils::setWriteFaultForTesting(engine::FileUtils::WriteFault::None);

@@ -271,17 +271,47 @@ TEST_F(HostCallbacksTest, PlayerLoginSetsTheIdOnlyOnSuccess) {
     }
 }
 
-TEST_F(HostCallbacksTest, OnlyASuccessfulFacebookLoginIsRemembered) {
-    HostCallbacks::setFbUserData(R"({"responseStatus":"ERROR","data":"cancelled"})");
-    HostCallbacks::setFbUserData("not json");
-    EXPECT_FALSE(engine::UserDefault::getInstance().getBoolForKey("isFbLoggedin", false));
-    EXPECT_EQ(posted_.size(), 2u);
+TEST_F(HostCallbacksTest, AFacebookLoginIsRememberedUnlessTheAnswerIsAnError) {
+    struct Case {
+        const char* answer;
+        bool loggedIn;
+    };
+    const Case cases[] = {
+        {R"({"responseStatus":"SUCCESS","data":{"name":"Kiran"}})", true},
+        {R"({"id":"1017","name":"Kiran","email":"k@example.com"})", true},  // the data alone
+        {"not json", true},
+        {R"({"responseStatus":"ERROR","data":"cancelled"})", false},
+        {R"({"responseStatus":"CANCELLED"})", false},
+        {R"({"error":{"message":"login cancelled","code":4201}})", false},
+    };
+    for (const Case& c : cases) {
+        engine::UserDefault::getInstance().setBoolForKey("isFbLoggedin", false);
+        engine::UserDefault::getInstance().flush();
+        posted_.clear();
+        HostCallbacks::setFbUserData(c.answer);
+        // Flushed: a restart of the settings store sees the same.
+        engine::UserDefault::purgeSharedUserDefault();
+        EXPECT_EQ(engine::UserDefault::getInstance().getBoolForKey("isFbLoggedin", false),
+                  c.loggedIn)
+            << c.answer;
+        EXPECT_EQ(posted_, std::vector<std::string>{"FBUSERDATA_JSON"}) << c.answer;
+        EXPECT_EQ(Quorix::fbUserJson, c.answer);
+    }
+}
 
-    HostCallbacks::setFbUserData(R"({"responseStatus":"SUCCESS","data":{"name":"Kiran"}})");
-    // Flushed: a restart of the settings store still sees it.
-    engine::UserDefault::purgeSharedUserDefault();
-    EXPECT_TRUE(engine::UserDefault::getInstance().getBoolForKey("isFbLoggedin", false));
-    EXPECT_EQ(posted_.size(), 3u);
+TEST_F(HostCallbacksTest, AHugeFriendListKeepsOnlyItsFirstEntries) {
+    std::string answer = R"({"responseStatus":"SUCCESS","data":[)";
+    const size_t sent = HostCallbacks::kMaxListEntries + 200;
+    for (size_t i = 0; i < sent; ++i) {
+        answer += (i ? "," : "") + std::string("{\"fname\":\"F") + std::to_string(i) + "\"}";
+    }
+    answer += "]}";
+    zozi_test::LogCapture log;
+    HostCallbacks::setFBAllFriendData(answer);
+    ASSERT_EQ(Quorix::inviteFbFriends.size(), HostCallbacks::kMaxListEntries);
+    EXPECT_EQ(Quorix::inviteFbFriends.back().fname,
+              "F" + std::to_string(HostCallbacks::kMaxListEntries - 1));
+    EXPECT_TRUE(log.contains("only the first 5000 of 5200 entries are kept"));
 }
 
 }  // namespace

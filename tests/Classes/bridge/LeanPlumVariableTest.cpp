@@ -8,6 +8,7 @@
 
 #include "base/Clock.h"
 #include "base/FileUtils.h"
+#include "base/Json.h"
 #include "base/UserDefault.h"
 #include "data/Analytics.h"
 #include "support/TestEnvironment.h"
@@ -131,7 +132,7 @@ TEST_F(RemoteVariablesTest, AFullFileSetsEveryVariable) {
     writeVariables(R"({"promoTitle":"Big sale","promoInfo":"All walls half price",
         "ctaText":"Go","ctaAction":"link:https://shop.example/zozi","promoLocation":"main,map",
         "SugarPerPremium":75,"CoinFactorHealth":2.5,"CoinFactorSugar":1,
-        "ExternalPath":"shared/pictures"})");
+        "ExternalPath":"/storage/emulated/0/Pictures/"})");
     LeanPlumVariable::LeanplumVariablesCallback();
     EXPECT_EQ(LeanPlumVariable::promoTitle, "Big sale");
     EXPECT_EQ(LeanPlumVariable::promoInfo, "All walls half price");
@@ -141,7 +142,8 @@ TEST_F(RemoteVariablesTest, AFullFileSetsEveryVariable) {
     EXPECT_EQ(LeanPlumVariable::SugarPerPremium, 75);
     EXPECT_DOUBLE_EQ(LeanPlumVariable::CoinFactorHealth, 2.5);
     EXPECT_DOUBLE_EQ(LeanPlumVariable::CoinFactorSugar, 1.0);
-    EXPECT_EQ(LeanPlumVariable::ExternalPath, writable_ + "/shared/pictures");
+    EXPECT_EQ(LeanPlumVariable::ExternalPath, "/storage/emulated/0/Pictures");
+    EXPECT_EQ(LeanPlumVariable::scorePicturePath(), "/storage/emulated/0/Pictures/score.png");
 }
 
 TEST_F(RemoteVariablesTest, MissingOrMalformedValuesKeepThePreviousOnes) {
@@ -203,32 +205,38 @@ TEST_F(RemoteVariablesTest, OnlyWebLinksAreKeptAsLinkActions) {
     }
 }
 
-TEST_F(RemoteVariablesTest, ScorePictureDirectoryStaysInsideTheWritableDirectory) {
+TEST_F(RemoteVariablesTest, TheScorePictureGoesToAnAbsoluteDirectoryUnderItsFixedName) {
     struct Case {
         std::string requested;
-        std::string expected;
+        std::string kept;  // "" = refused: the previous directory stays
     };
     const Case cases[] = {
-        {"pictures", writable_ + "/pictures"},
-        {"./a//b/", writable_ + "/a/b"},
+        {"/sdcard/Pictures", "/sdcard/Pictures"},
+        {"/storage/emulated/0/./a//b/", "/storage/emulated/0/a/b"},
         {writable_ + "/shots", writable_ + "/shots"},
-        {writable_, writable_},
-        {"", writable_},
-        {"yo mama is so Fat!", writable_ + "/yo mama is so Fat!"},
-        {"../elsewhere", writable_},
-        {"a/../../b", writable_},
-        {writable_ + "/../x", writable_},
-        {"/sdcard/Pictures", writable_},
-        {writable_ + "-other/x", writable_},
-        {"/", writable_},
-        {std::string("a\nb"), writable_},
+        {"pictures", ""},
+        {"./a", ""},
+        {"", ""},
+        {"yo mama is so Fat!", ""},
+        {"/", ""},
+        {"/sdcard/../data/data/other.app", ""},
+        {"/a/..", ""},
+        {std::string("/sdcard/a\nb"), ""},
+        {std::string("/sdcard/\x7f"), ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LeanPlumVariable::scorePictureDirectory(c.requested), c.expected) << c.requested;
+        EXPECT_EQ(LeanPlumVariable::scorePictureDirectory(c.requested), c.kept) << c.requested;
+        LeanPlumVariable::ExternalPath = "/previous";
+        writeVariables(R"({"ExternalPath":)" + engine::json::quote(c.requested) + "}");
+        LeanPlumVariable::LeanplumVariablesCallback();
+        EXPECT_EQ(LeanPlumVariable::ExternalPath, c.kept.empty() ? "/previous" : c.kept)
+            << c.requested;
+        EXPECT_EQ(LeanPlumVariable::scorePicturePath(),
+                  (c.kept.empty() ? "/previous" : c.kept) + "/score.png");
     }
-    writeVariables(R"({"ExternalPath":"/storage/emulated/0"})");
-    LeanPlumVariable::LeanplumVariablesCallback();
-    EXPECT_EQ(LeanPlumVariable::ExternalPath, writable_);
+    // The start value names no directory: the picture then stays in the writable directory.
+    LeanPlumVariable::ExternalPath = "yo mama is so Fat!";
+    EXPECT_EQ(LeanPlumVariable::scorePicturePath(), writable_ + "/score.png");
 }
 
 TEST_F(RemoteVariablesTest, DoneWithPromoMakesThePromotionReady) {

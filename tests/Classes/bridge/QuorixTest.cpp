@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <thread>
 
+#include "base/MainThread.h"
 #include "bridge/HostCall.h"
 #include "bridge/LeanPlumVariable.h"
 #include "support/TestEnvironment.h"
@@ -468,6 +470,24 @@ TEST_F(QuorixTest, LivesKeepTheLastHostAnswer) {
     EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 17);
     EXPECT_EQ(LeanPlumVariable::lifes, 3);
     EXPECT_EQ(LeanPlumVariable::timeDiff, 17);
+}
+
+TEST_F(QuorixTest, OnlyTheMainThreadWritesTheCachedLives) {
+    engine::MainThread::adoptCurrentThread();
+    host_.answerInt("getLifesCount", 2);
+    host_.answerInt("getTimeInterval", 9);
+    int lives = 0, minutes = 0;
+    std::thread other([&] {
+        lives = LeanPlumVariable::getLifes();
+        minutes = LeanPlumVariable::numberOfMinsForNextLife();
+    });
+    other.join();
+    EXPECT_EQ(lives, 2);  // the host's answer all the same
+    EXPECT_EQ(minutes, 9);
+    EXPECT_EQ(LeanPlumVariable::lifes, 6);
+    EXPECT_EQ(LeanPlumVariable::timeDiff, 1);
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 2);
+    EXPECT_EQ(LeanPlumVariable::lifes, 2);
 }
 
 TEST_F(QuorixTest, DeviceModelTextIsTheCallersOwnCopy) {

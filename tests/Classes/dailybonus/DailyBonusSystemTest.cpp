@@ -102,25 +102,35 @@ TEST_F(DailyBonusSystemTest, StateFileByteForByte) {
     EXPECT_EQ(db->getTodaysTask()->quantity, 6u);
 }
 
-TEST_F(DailyBonusSystemTest, StateFilesOutsideTheLayoutLoadAsAFreshCycle) {
-    std::string good = stateFile(50, 2, 9, 1, 30, 5, 0, "Zub1", 4);
-    const std::string cases[] = {
-        "",
-        good.substr(0, 19),
-        good.substr(0, 25),
-        good + "x",
-        stateFile(50, 2, 9, 1, 30, 5, 0, std::string(600, 'a'), 600),
-        stateFile(50, 2, 9, 1, 30, 5, 0, "", 0xFFFFFFFFu),
+TEST_F(DailyBonusSystemTest, AStateFileCutShortKeepsTheFieldsBeforeTheCut) {
+    const std::string good = stateFile(50, 2, 9, 0, 30, 5, 0, "Palvo1", 6);
+    struct Case {
+        std::string bytes;
+        uint32_t day;  // a fresh cycle's fields: today (10 March), 0, true, 0, 0, "Zub1"
+        uint32_t progress;
+        int16_t stops;
+        const char* creature;
+        bool whole;
     };
-    for (const std::string& bytes : cases) {
+    const Case cases[] = {
+        {"", 69, 0, 0, "Zub1", false},
+        {good.substr(0, 8), 50, 0, 0, "Zub1", false},  // cut inside the progress
+        {good.substr(0, 19), 50, 9, 5, "Zub1", false},
+        {good.substr(0, 25), 50, 9, 5, "Zub1", false},  // cut inside the name
+        {good + "x", 50, 9, 5, "Palvo1", true},
+        {stateFile(50, 2, 9, 0, 30, 5, 0, std::string(600, 'a'), 600), 50, 9, 5, "Zub1", false},
+        {stateFile(50, 2, 9, 0, 30, 5, 0, "", 0xFFFFFFFFu), 50, 9, 5, "Zub1", false},
+    };
+    for (const Case& c : cases) {
         db->reset();
-        writeFile(inWritable("something.dat"), bytes);
+        writeFile(inWritable("something.dat"), c.bytes);
         LogCapture log;
         loadWith(5);
-        EXPECT_EQ(db->dayOfYear, 69u) << bytes.size();  // today, 10 March
-        EXPECT_EQ(db->progress, 0u);
-        EXPECT_EQ(db->stopCount, 0);
-        EXPECT_TRUE(log.contains("not a whole state file")) << bytes.size();
+        EXPECT_EQ(db->dayOfYear, c.day) << c.bytes.size();
+        EXPECT_EQ(db->progress, c.progress) << c.bytes.size();
+        EXPECT_EQ(db->stopCount, c.stops) << c.bytes.size();
+        EXPECT_EQ(db->todaysMystreyGlobbo(), c.creature) << c.bytes.size();
+        EXPECT_EQ(log.contains("not a whole state file"), !c.whole) << c.bytes.size();
     }
     // A stored day outside the cycle never indexes past the list; a name stops at a zero byte.
     db->reset();
@@ -267,6 +277,16 @@ TEST_F(DailyBonusSystemTest, TheYearTurnAndAClockSetBackKeepTheCycle) {
         kill(1);
         EXPECT_EQ(db->progress, c.expectedDay == 1 ? 4u : 1u) << "counts stay with the day";
     }
+}
+
+TEST_F(DailyBonusSystemTest, AStopBeforeTheFirstStartCountsOnlyTheTimeSinceTheLoad) {
+    writeFile(inWritable("something.dat"), stateFile(69, 0, 0, 1, 20, 1, 0, "Zub1", 4));
+    engine::Clock::advance(500);  // the process ran a while before the load
+    loadWith(5);
+    engine::Clock::advance(40);
+    db->isDailyBonusReady();  // enabled: it was stopped in an earlier run
+    db->stop();
+    EXPECT_EQ(db->playSeconds, 60u);
 }
 
 TEST_F(DailyBonusSystemTest, PlayTimeAndTheMysteryCreature) {

@@ -73,17 +73,34 @@ TEST_F(AnalyticsTest, ReadsEachVersionsCounterCount) {
     }
 }
 
-TEST_F(AnalyticsTest, EmptyShortOrOversizedFilesLoadAsMissing) {
-    Analytics* a = Analytics::sharedAnalytics();
-    a->m_AccumValues[GLOBBO_KILLED] = 5;
-    std::string v2 = countersFile(2, 59);
-    for (const std::string& bytes :
-         {std::string(), v2.substr(0, 1), v2.substr(0, 100), v2 + "x", countersFile(0, 57)}) {
-        writeFile(inWritable("analytics.dat"), bytes);
+TEST_F(AnalyticsTest, AFileCutShortKeepsTheCountersBeforeTheCut) {
+    struct Case {
+        std::string bytes;
+        size_t read;  // counters 0 to read - 1 come from the file
+        const char* logged;
+    };
+    const std::string v2 = countersFile(2, 59);
+    const Case cases[] = {
+        {"", 0, "is empty"},
+        {v2.substr(0, 1), 0, "ends after 0 of its 59"},
+        {v2.substr(0, 100), 24, "ends after 24 of its 59"},  // cut inside counter 24
+        {v2 + "x", 59, "1 bytes after the 59 counters"},
+        {countersFile(0, 57), 27, "120 bytes after the 27 counters"},
+    };
+    for (const Case& c : cases) {
+        Analytics::shutdown();
+        Analytics* a = Analytics::sharedAnalytics();
+        for (uint32_t& value : a->m_AccumValues) {
+            value = 5;
+        }
+        writeFile(inWritable("analytics.dat"), c.bytes);
         LogCapture log;
-        EXPECT_FALSE(a->load()) << bytes.size();
-        EXPECT_TRUE(log.contains("is not a whole counters file"));
-        EXPECT_EQ(a->getAccumValue(GLOBBO_KILLED), 5u);
+        EXPECT_TRUE(a->load()) << c.bytes.size();
+        EXPECT_TRUE(log.contains(c.logged)) << c.bytes.size();
+        for (size_t i = 0; i < kCounterSlots; ++i) {
+            EXPECT_EQ(a->m_AccumValues[i], i < c.read ? 1000 + i : 5u)
+                << c.bytes.size() << " " << i;
+        }
     }
 }
 

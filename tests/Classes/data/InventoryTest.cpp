@@ -229,6 +229,34 @@ TEST_F(InventoryTest, LoadsBothVersions) {
     EXPECT_EQ(saved[0], 1);
 }
 
+TEST_F(InventoryTest, EquippedSlotsOfTheWrongKindFallBackAtLoad) {
+    struct Case {
+        uint8_t weapon, first, second;
+        uint8_t loadedWeapon, loadedFirst, loadedSecond;
+    };
+    const Case cases[] = {
+        {18, 29, 0, 18, 29, 0},    // every slot of its kind (an empty power-up slot included)
+        {17, 23, 24, 14, 23, 24},  // 17 is no item
+        {0, 12, 30, 14, 0, 0},
+        {23, 14, 250, 14, 0, 0},  // a power-up as weapon, a weapon as power-up
+    };
+    for (const Case& c : cases) {
+        std::string f = versionOneFixture();
+        put8(f, 105, c.weapon);
+        put8(f, 106, c.first);
+        put8(f, 107, c.second);
+        writeFile(inWritable("inventory.dat"), f);
+        LogCapture log;
+        ASSERT_TRUE(Inventory::load());
+        EXPECT_EQ(Inventory::EquippedItems[0], c.loadedWeapon) << int(c.weapon);
+        EXPECT_EQ(Inventory::EquippedItems[1], c.loadedFirst) << int(c.first);
+        EXPECT_EQ(Inventory::EquippedItems[2], c.loadedSecond) << int(c.second);
+        const bool changed =
+            c.weapon != c.loadedWeapon || c.first != c.loadedFirst || c.second != c.loadedSecond;
+        EXPECT_EQ(log.contains("Inventory: "), changed) << int(c.weapon);
+    }
+}
+
 TEST_F(InventoryTest, IncompleteOrForeignFilesLoadAsMissing) {
     Inventory::ItemCounts[Inventory::COINS] = 42;
     std::string whole = versionOneFixture();
@@ -241,7 +269,7 @@ TEST_F(InventoryTest, IncompleteOrForeignFilesLoadAsMissing) {
         writeFile(inWritable("inventory.dat"), bytes);
         LogCapture log;
         EXPECT_FALSE(Inventory::load()) << bytes.size();
-        EXPECT_TRUE(log.contains("Inventory:")) << bytes.size();
+        EXPECT_TRUE(log.contains(inWritable("inventory.dat"))) << bytes.size();
         EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 42u);
         EXPECT_EQ(Inventory::numAchievementsUnlocked, 0);
     }

@@ -120,9 +120,6 @@ TEST_F(StagesSystemTest, AnUnusableWritableCopyFallsBackToTheAssets) {
         {"stages do not parse", "{\"Stages\": [", config},
         {"no Areas", replaced(good, "\"Areas\"", "\"Aeras\""), config},
         {"pattern is a string", replaced(good, "\"pattern\": 33", "\"pattern\": \"33\""), config},
-        {"pattern outside the table", replaced(good, "\"pattern\": 33", "\"pattern\": 34"), config},
-        {"negative pattern", replaced(good, "\"pattern\": 33", "\"pattern\": -1"), config},
-        {"unknown creature", replaced(good, "\"Zub1\"", "\"Zub9\""), config},
         {"weight is text", replaced(good, "\"prob\": 70", "\"prob\": \"70\""), config},
         {"delay missing", replaced(good, "\"delay\": 7.5, ", ""), config},
         {"stage is an object", replaced(good, "[],", "{},"), config},
@@ -132,7 +129,6 @@ TEST_F(StagesSystemTest, AnUnusableWritableCopyFallsBackToTheAssets) {
          config},
         {"reward count text", replaced(good, "\"count\": 60", "\"count\": \"60\""), config},
         {"endless key missing", replaced(good, "\"Globbo_Speed\": 1.05,", ""), config},
-        {"config without globbos", good, replaced(config, "\"globbos\"", "\"globbo\"")},
     };
     for (const Case& c : cases) {
         resetGameData();
@@ -148,24 +144,50 @@ TEST_F(StagesSystemTest, AnUnusableWritableCopyFallsBackToTheAssets) {
     }
 }
 
-TEST_F(StagesSystemTest, AnUnusableAssetCopyIsReportedAndNotReady) {
-    placeWritable("{}", zozi_test::smallConfig());
-    writeFile(inAssets("Stages.json"), replaced(smallStages(), "\"Zub1\"", "\"Nobody\""));
+TEST_F(StagesSystemTest, DownloadedLevelDataWithValuesTheGameCannotUseIsKeptAndReady) {
+    std::string stages = replaced(smallStages(), "\"Zub1\"", "\"Zub9\"");  // not configured
+    stages = replaced(stages, "\"prob\": 70", "\"prob\": 170");
+    stages = replaced(stages, "\"prob\": 30", "\"prob\": -5");
+    stages = replaced(stages, "\"pattern\": 5,", "\"pattern\": 34,");  // stage 3's only wave
+    stages = replaced(stages, "\"pattern\": 0, \"delay\": 12", "\"pattern\": -1, \"delay\": 12");
+    placeWritable(stages, zozi_test::smallConfig());
     LogCapture log;
     FilesReadyCallback();
-    EXPECT_FALSE(StagesSystem::isFileReady);
+    ASSERT_TRUE(StagesSystem::isFileReady);
+    EXPECT_EQ(host_.countOf("resetFiles"), 0u);
+    const auto& all = StagesSystem::m_Stages;
+    ASSERT_EQ(all.size(), 4u);  // every stage, numbered as before
+    EXPECT_EQ(all[3].number, 4);
+    ASSERT_EQ(all[0].waves.size(), 2u);
+    const Wave& wave = all[0].waves[1];
+    EXPECT_EQ(wave.probabilities[1].jtype, "Zub9");
+    EXPECT_FLOAT_EQ(wave.probabilities[1].prob, 100.0f);
+    EXPECT_FLOAT_EQ(wave.probabilities[0].prob, 0.0f);
+    EXPECT_TRUE(all[2].waves.empty());
+    EXPECT_TRUE(all[3].waves.empty());
+    EXPECT_TRUE(log.contains("creature type \"Zub9\" is not in the configuration; kept"));
+    EXPECT_TRUE(log.contains("weight 170 is outside 0 to 100; 100 is used"));
+    EXPECT_TRUE(log.contains("stage 3 wave 1: pattern 34 is not one of the 34 patterns"));
+    EXPECT_TRUE(log.contains("stage 4 wave 1: pattern -1"));
+}
+
+TEST_F(StagesSystemTest, AnUnusableAssetCopyIsReportedAndTheLoadStillEnds) {
+    placeWritable("{}", zozi_test::smallConfig());
+    writeFile(inAssets("Stages.json"), replaced(smallStages(), "\"Areas\"", "\"Aeras\""));
+    LogCapture log;
+    FilesReadyCallback();
+    EXPECT_TRUE(StagesSystem::isFileReady);
     EXPECT_TRUE(StagesSystem::m_Stages.empty());
     ASSERT_EQ(engine::shownMessageBoxes().size(), 1u);
     EXPECT_EQ(engine::shownMessageBoxes()[0].first, "Level data");
-    EXPECT_NE(engine::shownMessageBoxes()[0].second.find("unknown creature type \"Nobody\""),
+    EXPECT_NE(engine::shownMessageBoxes()[0].second.find("\"Areas\" must be an array"),
               std::string::npos);
-    EXPECT_TRUE(log.contains("Level data: not loaded"));
 
     // Missing altogether: the same report.
     resetGameData();
     std::remove(inAssets("Stages.json").c_str());
     StagesSystem::getStagesVector();
-    EXPECT_FALSE(StagesSystem::isFileReady);
+    EXPECT_TRUE(StagesSystem::isFileReady);
     EXPECT_EQ(engine::shownMessageBoxes().size(), 1u);
 }
 

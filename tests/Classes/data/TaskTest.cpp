@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/data/GameDataTest.h"
+#include "base/PropertyList.h"
 #include "data/TaskReader.h"
 
 using zozi_test::GameDataTest;
@@ -77,6 +78,35 @@ TEST(TaskReaderTest, ScalarsReadAsTheListWroteThem) {
     EXPECT_EQ(TaskReader::text(d, "s"), "x");
     EXPECT_EQ(TaskReader::text(d, "a"), "");
     EXPECT_EQ(TaskReader::text(d, "missing"), "");
+}
+
+TEST(TaskReaderTest, NumbersOfAListFileReadAsWritten) {
+    struct Case {
+        const char* element;
+        uint32_t quantity;
+    };
+    // A list writes integers and reals alike; either must keep every digit it was written with.
+    const Case cases[] = {
+        {"<real>1000000</real>", 1000000u},
+        {"<real>123456.7</real>", 123456u},
+        {"<real>2.5</real>", 2u},
+        {"<integer>1000000</integer>", 1000000u},
+        {"<integer>-1</integer>", 4294967295u},
+    };
+    for (const Case& c : cases) {
+        const std::string xml =
+            std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") +
+            "<key>task</key><string>GLOBBO_KILLED</string><key>rewardtype</key>" +
+            "<string>COINS</string><key>quantity</key>" + c.element + "<key>reward</key>" +
+            c.element + "<key>id</key>" + c.element + "</dict></plist>";
+        engine::Value entry;
+        ASSERT_TRUE(engine::PropertyList::parse(xml, &entry)) << c.element;
+        Task t;
+        ASSERT_TRUE(TaskReader::readListTask(entry, {GLOBBO_KILLED}, &t));
+        EXPECT_EQ(t.quantity, c.quantity) << c.element;
+        EXPECT_EQ(t.reward, c.quantity) << c.element;
+        EXPECT_EQ(t.id, static_cast<uint16_t>(c.quantity)) << c.element;
+    }
 }
 
 TEST(TaskReaderTest, UnacceptedEntriesKeepDefaultsThatCountAndPayNothing) {

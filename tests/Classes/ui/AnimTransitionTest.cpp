@@ -12,10 +12,12 @@
 #include "ccb/NodeLoaderLibrary.h"
 #include "ccb/SceneReader.h"
 #include "data/GameConfig.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
+#include "sam/AnimCache.h"
 #include "sam/AnimNode.h"
 #include "support/EngineFixture.h"
 #include "support/FixtureFiles.h"
@@ -239,6 +241,57 @@ TEST_F(AnimTransitionTest, WithoutItsAnimationThereIsNoTransitionAndTheCallerGoe
     tap(Vec2(160, 100));
     step(1);
     EXPECT_EQ(director()->getRunningScene(), to_);
+}
+
+TEST_F(AnimTransitionTest, ASectionTheFileLacksCountsAsEndedAtOnce) {
+    const std::string full = zozi_test::readFile(assets_ + "/ZoziAnimations/transition.sam");
+    for (const char* missing : {"in", "wait", "wait_out", "in_out"}) {
+        for (bool withHint : {true, false}) {
+            director()->reset();
+            sam::AnimCache::getInstance()->unload(AnimTransition::kAnimationFile);
+            std::string text = full;
+            const std::string line = std::string("section ") + missing + " ";
+            text.erase(text.find(line), text.find('\n', text.find(line)) - text.find(line) + 1);
+            zozi_test::writeFile(assets_ + "/ZoziAnimations/transition.sam", text);
+            runScene(from_);
+            TransitionScreen::in(from_)->withHint = withHint;
+            zozi_test::LogCapture log;
+            tap(Vec2(160, 100));
+            advance(4.0f);
+            step(1);
+            EXPECT_EQ(director()->getRunningScene(), to_) << missing << withHint;
+            EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents()) << missing;
+            // A section the run does not reach is never asked for.
+            const bool asked =
+                std::string(missing) == "in" || (withHint ? std::string(missing).find("wait") == 0
+                                                          : std::string(missing) == "in_out");
+            EXPECT_EQ(log.contains(std::string("no section \"") + missing + "\""), asked)
+                << missing << withHint;
+        }
+    }
+    sam::AnimCache::getInstance()->unload(AnimTransition::kAnimationFile);
+}
+
+TEST_F(AnimTransitionTest, TheBackKeyWaitsForTheTransitionAsTouchesDo) {
+    struct BackKey : engine::KeypadDelegate {
+        int presses = 0;
+        void keyBackClicked() override { ++presses; }
+    } oldScreensBack;
+    director()->getKeypadDispatcher()->addDelegate(&oldScreensBack);
+    tap(Vec2(160, 100));
+    step(1);
+    ASSERT_NE(transition(), nullptr);
+    pressBack();
+    advance(1.0f);
+    pressBack();
+    EXPECT_EQ(oldScreensBack.presses, 0);
+    // The old screen still has its handler; it hears the key again once the transition is over.
+    EXPECT_TRUE(director()->getKeypadDispatcher()->hasDelegate(&oldScreensBack));
+    advance(3.0f);
+    ASSERT_EQ(director()->getRunningScene(), to_);
+    pressBack();
+    EXPECT_EQ(oldScreensBack.presses, 1);
+    director()->getKeypadDispatcher()->removeDelegate(&oldScreensBack);
 }
 
 }  // namespace

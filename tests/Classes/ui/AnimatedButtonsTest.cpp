@@ -1,11 +1,11 @@
 #include "ui/AnimatedButtons.h"
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -247,9 +247,6 @@ TEST_F(AnimatedButtonsTest, DisablingGreysTheTextAndResetsTheTint) {
 TEST_F(AnimatedButtonsTest, AnimationsStartAtARandomFrameOfUp) {
     AnimatedButtons* button = AnimatedButtons::create();
     button->setScale(1.5f);
-    srand48(42);
-    const double r = static_cast<double>(lrand48()) / 2147483648.0;
-    srand48(42);
     sam::AnimNode* node = button->creatAnimNode(anim());
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getParent(), button);
@@ -257,7 +254,24 @@ TEST_F(AnimatedButtonsTest, AnimationsStartAtARandomFrameOfUp) {
     EXPECT_EQ(node->getListener(), button);
     EXPECT_FLOAT_EQ(node->getScale(), 1.5f);
     EXPECT_EQ(node->currentSectionName(), "Up");
-    EXPECT_EQ(node->getCurrentFrame(), static_cast<int>(3 * r));
+    EXPECT_TRUE(node->isLooping());
+
+    // Buttons side by side do not breathe in step: their first frames spread over "Up" (frames
+    // 0 to 3), and come from the game's 48-bit generator, so a seed repeats them.
+    auto firstFrames = [this](long seed) {
+        srand48(seed);
+        std::vector<int> frames;
+        for (int i = 0; i < 30; ++i) {
+            frames.push_back(AnimatedButtons::create()->creatAnimNode(anim())->getCurrentFrame());
+        }
+        return frames;
+    };
+    const std::vector<int> frames = firstFrames(7);
+    std::set<int> distinct(frames.begin(), frames.end());
+    EXPECT_GE(distinct.size(), 2u);
+    EXPECT_GE(*distinct.begin(), 0);
+    EXPECT_LE(*distinct.rbegin(), 3);
+    EXPECT_EQ(firstFrames(7), frames);
 
     zozi_test::LogCapture log;
     EXPECT_EQ(button->creatAnimNode(animDir_ + "/missing.sam"), nullptr);

@@ -39,12 +39,19 @@ class CustomShaderHandlerTest : public zozi_test::EngineTest {
         program(key)->getUniformValue(CustomShaderHandler::kColorUniform, &out);
         return out;
     }
-    // What the director does when the app comes back with a new GL context.
-    static void loseAndRestoreContext() {
-        engine::ShaderCache::getInstance()->contextLost();
-        engine::ShaderCache::getInstance()->reloadDefaultShaders();
-        engine::NotificationCenter::getInstance().postNotification(engine::APP_FOREGROUND);
+    // The app goes to the background and comes back with a new GL context, through the calls
+    // the platform makes on the application.
+    void loseAndRestoreContext() {
+        app_.enterBackground();
+        app_.contextRecreated();
+        app_.enterForeground();
     }
+
+    struct App : engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } app_;
 };
 
 using Floats = std::vector<float>;
@@ -116,7 +123,7 @@ TEST_F(CustomShaderHandlerTest, ColoursSurviveALostContext) {
     EXPECT_EQ(color(CustomShaderHandler::kBlackSilhouette), Floats({0, 0, 0, 1}));
 }
 
-TEST_F(CustomShaderHandlerTest, MissingShaderFileLeavesTheProgramsUnlinked) {
+TEST_F(CustomShaderHandlerTest, WithoutTheShaderFileANodeKeepsItsOwnProgram) {
     std::remove((assets_ + "/" + CustomShaderHandler::kFragmentShader).c_str());
     zozi_test::LogCapture log;
     CustomShaderHandler::sharedCustomShaderHandler();
@@ -124,8 +131,15 @@ TEST_F(CustomShaderHandlerTest, MissingShaderFileLeavesTheProgramsUnlinked) {
     EXPECT_FALSE(program(CustomShaderHandler::kWhiteSilhouette)->isLinked());
     EXPECT_TRUE(log.contains("cannot read"));
     engine::Node* node = engine::Node::create();
-    UiUtils::makeAsSilhoutte(node, engine::Color3B(255, 255, 255));
-    EXPECT_TRUE(log.contains("the silhouette program is not built"));
+    engine::GLProgram* own = program(engine::ShaderCache::kPositionTextureColor);
+    ASSERT_NE(own, nullptr);
+    node->setShaderProgram(own);
+    for (const engine::Color3B& colour :
+         {engine::Color3B(255, 255, 255), engine::Color3B(0, 0, 0)}) {
+        UiUtils::makeAsSilhoutte(node, colour);
+        EXPECT_EQ(node->getShaderProgram(), own);
+    }
+    EXPECT_EQ(log.count("the silhouette program is not built; the node keeps its own program"), 2u);
 }
 
 }  // namespace

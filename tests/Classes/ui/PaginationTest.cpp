@@ -162,6 +162,45 @@ TEST_F(PaginationTest, ADragSnapsToTheNearerPage) {
     }
 }
 
+// Whatever the player does while the view moves, the page in view is the page the index, the
+// dots and the arrows name.
+TEST_F(PaginationTest, ADragDuringASlideOrAnArrowDuringASnapEndsOnTheIndexedPage) {
+    struct Case {
+        const char* what;
+        int from;
+        float dragDx;  // a drag while the arrow's slide is under way
+        bool arrowDuringSnap;
+        int to;
+    };
+    const Case cases[] = {
+        {"drag back during the slide", 0, 0.3f * kW, false, 0},
+        {"drag on during the slide", 0, -0.3f * kW, false, 1},
+        {"drag a little during the slide", 1, -0.05f * kW, false, 1},
+        {"arrow during the snap", 0, 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        Pagination* p = show(3);
+        p->moveToIndex(c.from);
+        if (c.arrowDuringSnap) {
+            drag(-0.6f * kW);  // the snap to page 1 starts on release
+            step(2);
+            tap(kRightArrow);
+        } else {
+            tap(kRightArrow);
+            advance(0.15f);
+            drag(c.dragDx);
+        }
+        advance(1.0f);
+        const int index = p->getCurrentIndex();
+        EXPECT_EQ(index, c.to) << c.what;
+        EXPECT_FLOAT_EQ(p->getContainer()->getPositionX(), -index * kW) << c.what;
+        EXPECT_EQ(p->getIndicator()->getHighlight(), index) << c.what;
+        EXPECT_EQ(p->getLeftArrow()->isVisible(), index > 0) << c.what;
+        EXPECT_EQ(p->getRightArrow()->isVisible(), index < 2) << c.what;
+        EXPECT_TRUE(p->getRightArrow()->isEnabled()) << c.what;
+    }
+}
+
 TEST_F(PaginationTest, OnePageKeepsBothArrowsHidden) {
     Pagination* p = show(1);
     EXPECT_FALSE(p->getLeftArrow()->isVisible());

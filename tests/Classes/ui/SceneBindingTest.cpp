@@ -46,9 +46,11 @@ class BindingPopup : public engine::Node, public engine::ccb::MemberBinding {
         if (target != this) {
             return false;
         }
+        textLine = __LINE__ + 1;
         ZOZI_BIND_MEMBER("m_text", m_text);
         return false;
     }
+    static int textLine;
     void setAnimationManager(AnimationManager* manager) {
         engine::assignRetained(animationManager, manager);
     }
@@ -59,6 +61,8 @@ class BindingPopup : public engine::Node, public engine::ccb::MemberBinding {
     std::vector<std::string> ended;
 };
 
+int BindingPopup::textLine = 0;
+
 // A screen in the game's pattern: members and handlers by exact name, its own manager kept,
 // its sequences chained in animFinished.
 class BindingScreen : public engine::Layer,
@@ -66,8 +70,11 @@ class BindingScreen : public engine::Layer,
                       public engine::ccb::MenuSelectorResolver,
                       public engine::ccb::ControlSelectorResolver {
   public:
+    // The text this screen's "Assert error" box names.
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/BindingScreen.cpp";
     static int titleLine;
     static int iconLine;
+    static int playLine;
 
     static BindingScreen* create() {
         auto* screen = new BindingScreen();
@@ -90,6 +97,10 @@ class BindingScreen : public engine::Layer,
         if (screen == nullptr) {
             return nullptr;
         }
+        // The reader binds only the names the file holds: a member the screen cannot do without
+        // is checked once the file is read.
+        playLine = __LINE__ + 1;
+        ZOZI_REQUIRE_MEMBER(screen->m_play);
         SceneBinding::takeManager(screen, screen->animationManager);
         if (screen->animationManager != nullptr) {
             screen->animationManager->setAnimationCompletedCallback(screen,
@@ -175,6 +186,7 @@ class BindingScreen : public engine::Layer,
 };
 int BindingScreen::titleLine = 0;
 int BindingScreen::iconLine = 0;
+int BindingScreen::playLine = 0;
 
 class SceneBindingTest : public zozi_test::EngineTest {
   protected:
@@ -218,33 +230,43 @@ TEST_F(SceneBindingTest, BindsEachMemberByItsExactName) {
     EXPECT_NE(screen->m_popup->m_text, nullptr);
 }
 
-TEST_F(SceneBindingTest, ShowsOneAssertErrorPerMissingOrMistypedMember) {
+TEST_F(SceneBindingTest, ShowsOneAssertErrorPerMissingMistypedOrNeverNamedMember) {
+    // The file holds m_title as a sprite, m_icon of an unknown class, and no m_play at all.
     BindingScreen* screen = show("BindingMistyped.ccbi");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->m_title, nullptr);
     EXPECT_EQ(screen->m_icon, nullptr);
+    EXPECT_EQ(screen->m_play, nullptr);
     EXPECT_NE(screen->m_menu, nullptr);
     const auto& boxes = engine::shownMessageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    const std::string file = "Classes/ui/SceneBindingTest.cpp";
+    ASSERT_EQ(boxes.size(), 3u);
+    // The box names the screen's own text, not its source file.
+    const std::string file = "jni/../../Classes/BindingScreen.cpp";
     EXPECT_EQ(boxes[0].first, "Assert error");
     EXPECT_EQ(boxes[0].second,
               file + " function:onAssignMember line:" + std::to_string(BindingScreen::titleLine));
     EXPECT_EQ(boxes[1].second,
               file + " function:onAssignMember line:" + std::to_string(BindingScreen::iconLine));
+    EXPECT_EQ(boxes[2].second,
+              file + " function:load line:" + std::to_string(BindingScreen::playLine));
 }
 
-TEST_F(SceneBindingTest, AMemberTheFileNeverNamesIsReportedWhenRequired) {
-    BindingScreen* screen = show("BindingScreen.ccbi");
-    ASSERT_NE(screen, nullptr);
-    engine::LabelTTF* never = nullptr;
-    EXPECT_TRUE(ZOZI_REQUIRE_MEMBER(screen->m_title));
-    EXPECT_TRUE(engine::shownMessageBoxes().empty());
-    const int line = __LINE__ + 1;
-    EXPECT_FALSE(ZOZI_REQUIRE_MEMBER(never));
+TEST_F(SceneBindingTest, ABoxOfCodeWithoutItsOwnTextNamesItsSourceFile) {
+    zozi_test::writeFile(assets_ + "/PopupMistyped.ccbi",
+                         R"({"version": 1, "root": {"class": "Node", "customClass": "BindingPopup",
+                             "children": [{"class": "Menu", "member": "m_text"}]}})");
+    auto* library = engine::ccb::NodeLoaderLibrary::library();
+    library->registerNodeLoader(
+        "BindingPopup",
+        engine::ccb::CustomClassLoader<BindingPopup, engine::ccb::NodeLoader>::loader());
+    engine::ccb::SceneReader reader(library);
+    auto* popup = dynamic_cast<BindingPopup*>(reader.readNodeGraphFromFile("PopupMistyped.ccbi"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_text, nullptr);
     ASSERT_EQ(engine::shownMessageBoxes().size(), 1u);
     EXPECT_EQ(engine::shownMessageBoxes()[0].second,
-              "Classes/ui/SceneBindingTest.cpp function:TestBody line:" + std::to_string(line));
+              "Classes/ui/SceneBindingTest.cpp function:onAssignMember line:" +
+                  std::to_string(BindingPopup::textLine));
 }
 
 TEST_F(SceneBindingTest, ResolvesSelectorsByExactNameAndLeavesOthersInert) {

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "JvmFixture.h"
 #include "NativeRegistrations.h"
 #include "base/FileUtils.h"
+#include "base/MainThread.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefault.h"
 #include "bridge/HostCall.h"
@@ -23,6 +27,7 @@
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
 #include "data/StagesSystem.h"
+#include "engine/Director.h"
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
 #include "support/TestEnvironment.h"
@@ -330,6 +335,114 @@ TEST_F(CallbackTest, ThePhonesStartDeliversPricesVariablesLevelsAndLives) {
     EXPECT_EQ(LeanPlumVariable::ExternalPath, writable_ + "/shared");
     EXPECT_EQ(StagesSystem::m_Stages.size(), 75u);
     EXPECT_EQ(posted_, std::vector<std::string>{"LIFE_UPDATED"});
+}
+
+TEST_F(CallbackTest, AStaleActivityGetsWhatMatchesAndTheRestIsLogged) {
+    JNIEnv* e = env();
+    jclass stale = e->FindClass("zozi/testing/StaleActivity");
+    ASSERT_NE(stale, nullptr);
+    zozi_test::LogCapture log;
+    EXPECT_EQ(zozi_native::bindHostCallbacks(e, stale), 1);
+    EXPECT_FALSE(e->ExceptionCheck());
+    EXPECT_TRUE(log.contains("declares no native onConsumed(Ljava/lang/String;)V"));
+    EXPECT_TRUE(log.contains("declares no native setFbUserData(Ljava/lang/String;)V"));
+    EXPECT_TRUE(log.contains("1 of the activity's 21 callbacks bound"));
+    // The one that matched works.
+    jmethodID lives = e->GetStaticMethodID(stale, "lifesUpdated", "()V");
+    ASSERT_NE(lives, nullptr);
+    e->CallStaticVoidMethod(stale, lives);
+    ASSERT_FALSE(e->ExceptionCheck());
+    EXPECT_EQ(posted_, std::vector<std::string>{"LIFE_UPDATED"});
+    e->UnregisterNatives(stale);
+    e->DeleteLocalRef(stale);
+}
+
+// A phone's store, login and network threads may all answer at once: every callback is handed
+// to the main thread, so nothing races, and every purchase is credited exactly once.
+TEST_F(CallbackTest, CallbacksFromSeveralJavaThreadsRunOnTheMainThread) {
+    engine::MainThread::adoptCurrentThread();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::set<std::thread::id> observedOn;
+    for (const char* name : {"FBINAPPFRIENDS_DATA_JSON", "GPALLFRIENDS_DATA_JSON", "USER_DATA_JSON",
+                             "FBUSERDATA_JSON"}) {
+        engine::NotificationCenter::getInstance().addObserverFunction(
+            this, name,
+            [&observedOn](engine::Ref*) { observedOn.insert(std::this_thread::get_id()); });
+    }
+    const std::vector<const char*> callbacks = {
+        "onConsumed",     "setFBInAppFriendData", "setGPlusAllFriendData", "passMoneyValuesForSkus",
+        "setQevUserData", "lifesUpdated",         "setFbUserData",         "setFBAllFriendData",
+    };
+    const std::vector<const char*> texts = {
+        "SKU_VNT_001",
+        kFriends,
+        kFriends,
+        R"({"SKU_VNT_001":"₹80.00"})",
+        R"({"responseStatus":"SUCCESS","data":{"nid":"q-9"}})",
+        nullptr,
+        R"({"responseStatus":"SUCCESS","data":{}})",
+        kFriends,
+    };
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 25;  // 8 threads x 200 calls
+    JNIEnv* e = env();
+    jclass helper = e->FindClass("zozi/testing/ThreadedCallbacks");
+    ASSERT_NE(helper, nullptr);
+    jmethodID run =
+        e->GetStaticMethodID(helper, "deliverFromThreads",
+                             "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;II)I");
+    ASSERT_NE(run, nullptr);
+    jclass stringClass = e->FindClass("java/lang/String");
+    jobjectArray names =
+        e->NewObjectArray(static_cast<jsize>(callbacks.size()), stringClass, nullptr);
+    jobjectArray answers =
+        e->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+    for (size_t i = 0; i < callbacks.size(); ++i) {
+        jstring name = jni::newString(e, callbacks[i]);
+        e->SetObjectArrayElement(names, static_cast<jsize>(i), name);
+        e->DeleteLocalRef(name);
+        if (texts[i] != nullptr) {
+            jstring text = jni::newString(e, texts[i]);
+            e->SetObjectArrayElement(answers, static_cast<jsize>(i), text);
+            e->DeleteLocalRef(text);
+        }
+    }
+    std::string activityName = HostCall::activityClass();
+    for (char& c : activityName) {
+        c = c == '/' ? '.' : c;
+    }
+    jstring activityText = jni::newString(e, activityName);
+    jint failed =
+        e->CallStaticIntMethod(helper, run, activityText, names, answers, kThreads, kRounds);
+    ASSERT_FALSE(e->ExceptionCheck());
+    EXPECT_EQ(failed, 0);
+    for (jobject local : {static_cast<jobject>(activityText), static_cast<jobject>(names),
+                          static_cast<jobject>(answers), static_cast<jobject>(stringClass),
+                          static_cast<jobject>(helper)}) {
+        e->DeleteLocalRef(local);
+    }
+
+    // Nothing has run yet: it all waits for the main thread's next frame.
+    const size_t calls = static_cast<size_t>(kThreads * kRounds) * callbacks.size();
+    EXPECT_EQ(engine::MainThread::pendingCount(), calls);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 0u);
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(engine::MainThread::pendingCount(), 0u);
+
+    const uint32_t credited = 8000u * kThreads * kRounds;
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), credited);
+    EXPECT_EQ(Quorix::inAppFbFriends.size(), 1u);
+    EXPECT_EQ(Quorix::allGpFriends.size(), 1u);
+    EXPECT_EQ(Quorix::inviteFbFriends.size(), 1u);
+    EXPECT_EQ(Quorix::qevid, "q-9");
+    EXPECT_EQ(observedOn, std::set<std::thread::id>{mainThread});
+    EXPECT_EQ(std::count(posted_.begin(), posted_.end(), "LIFE_UPDATED"), kThreads * kRounds);
+    // Every credit was saved whole.
+    Inventory::reset();
+    ASSERT_TRUE(Inventory::load());
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), credited);
+    engine::Director::getInstance()->reset();
+    engine::MainThread::reset();
 }
 
 }  // namespace
