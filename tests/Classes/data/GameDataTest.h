@@ -11,6 +11,7 @@
 #include "data/Analytics.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
+#include "data/PlayerData.h"
 #include "data/StagesSystem.h"
 #include "engine/MessageBox.h"
 #include "quests/QuestSystem.h"
@@ -31,6 +32,7 @@ class GameDataTest : public GameTest {
 
     static void resetGameData() {
         Inventory::reset();
+        PlayerData::reset();
         GameConfig::reset();
         GameConfig::setWindowSizeSource(nullptr);
         StagesSystem::reset();

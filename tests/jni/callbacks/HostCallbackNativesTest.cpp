@@ -22,6 +22,7 @@
 #include "bridge/Quorix.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
+#include "data/PlayerData.h"
 #include "data/StagesSystem.h"
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
@@ -106,6 +107,10 @@ class CallbackTest : public zozi_jni_test::JniTest {
         engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
         engine::UserDefault::purgeSharedUserDefault();
         Inventory::reset();
+        // A later run whose saves are missing: credits land on the inventory the tests set up.
+        PlayerData::reset();
+        engine::UserDefault::getInstance().setBoolForKey("isFirstRun", true);
+        PlayerData::bringUp();
         HostCallbacks::clearStores();
         StagesSystem::reset();
         GameConfig::reset();
@@ -118,6 +123,7 @@ class CallbackTest : public zozi_jni_test::JniTest {
         engine::NotificationCenter::getInstance().removeAllObservers(this);
         HostCallbacks::clearStores();
         Inventory::reset();
+        PlayerData::reset();
         StagesSystem::reset();
         GameConfig::reset();
         engine::UserDefault::purgeSharedUserDefault();
