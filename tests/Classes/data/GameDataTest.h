@@ -19,6 +19,21 @@
 
 namespace zozi_test {
 
+// Every static of the game data back to its state at process start.
+inline void resetGameData() {
+    Inventory::reset();
+    PlayerData::reset();
+    GameConfig::reset();
+    GameConfig::setWindowSizeSource(nullptr);
+    StagesSystem::reset();
+    Analytics::shutdown();
+    GameAchivements::sharedGameAchievemnts()->reset();
+    QuestSystem::sharedQuestSystem()->reset();
+    DailyBonusSystem::sharedDailyBonusSystem()->reset();
+    LeanPlumVariable::m_isFirstSession = true;
+    engine::clearShownMessageBoxes();
+}
+
 class GameDataTest : public GameTest {
   protected:
     void SetUp() override {
@@ -30,19 +45,7 @@ class GameDataTest : public GameTest {
         GameTest::TearDown();
     }
 
-    static void resetGameData() {
-        Inventory::reset();
-        PlayerData::reset();
-        GameConfig::reset();
-        GameConfig::setWindowSizeSource(nullptr);
-        StagesSystem::reset();
-        Analytics::shutdown();
-        GameAchivements::sharedGameAchievemnts()->reset();
-        QuestSystem::sharedQuestSystem()->reset();
-        DailyBonusSystem::sharedDailyBonusSystem()->reset();
-        LeanPlumVariable::m_isFirstSession = true;
-        engine::clearShownMessageBoxes();
-    }
+    static void resetGameData() { zozi_test::resetGameData(); }
 
     std::string inWritable(const std::string& name) const { return writable_ + "/" + name; }
     std::string inAssets(const std::string& name) const { return assets_ + "/" + name; }
