@@ -7,6 +7,7 @@
 #include "ccb/NodeLoader.h"
 #include "data/GameConfig.h"
 #include "engine/LabelTTF.h"
+#include "frontend/HomeScreen.h"
 #include "frontend/PopupContainer.h"
 #include "frontend/SceneFile.h"
 #include "ui/SceneBinding.h"
@@ -119,6 +120,13 @@ void DavuZeziBuy::askClicked(engine::Ref* /*sender*/) {
         engine::log("DavuZeziBuy::askClicked: the dialog is not in a popup host");
         return;
     }
+    // The ask-friends picker opens once the host has closed (its target stays the opener, which
+    // must then be the hub).
+    if (dynamic_cast<HomeScreen*>(popupHost->closeCallbackTarget) != nullptr) {
+        popupHost->closeCallback = static_cast<engine::SEL_CallFunc>(&HomeScreen::chaiCupClosed);
+    } else {
+        engine::log("DavuZeziBuy::askClicked: not opened by the hub; no friend picker");
+    }
     popupHost->hide(nullptr);
 }
 
@@ -127,5 +135,16 @@ void DavuZeziBuy::update(float /*dt*/) {
         auto price = Quorix::skuPriceMap.find(kLivesProduct);
         bool priced = price != Quorix::skuPriceMap.end() && characterCount(price->second) > 1;
         RightButton->setText(priced ? price->second : "Buy");
+    }
+    PopupContainer* popupHost = host();
+    auto* hub = popupHost != nullptr ? dynamic_cast<HomeScreen*>(popupHost->getParent()) : nullptr;
+    if (hub == nullptr || Timer == nullptr || rechargein == nullptr) {
+        return;
+    }
+    if (hub->getTimerString() != "0:0") {
+        Timer->setString(std::to_string(hub->getCachedLives()));
+    } else {
+        Timer->setVisible(false);
+        rechargein->setVisible(false);
     }
 }

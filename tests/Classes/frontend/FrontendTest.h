@@ -5,6 +5,7 @@
 // notifications on. Helpers tap menu items where the player sees them and count sounds by key.
 
 #include <string>
+#include <vector>
 
 #include "Classes/data/GameDataTest.h"
 #include "base/FileUtils.h"
@@ -17,7 +18,10 @@
 #include "engine/MenuItem.h"
 #include "engine/RecordingAudioEngine.h"
 #include "engine/Scene.h"
+#include "frontend/HomeScreen.h"
+#include "frontend/LoadScreen.h"
 #include "frontend/PopupContainer.h"
+#include "frontend/StageEntry.h"
 #include "support/EngineFixture.h"
 
 namespace zozi_test {
@@ -46,7 +50,39 @@ class FrontendTest : public EngineTest {
         resetGameData();
         HostCallbacks::clearStores();
         PopupContainer::isActive = false;
+        HomeScreen::TokkoConnected = false;
+        HomeScreen::isPromoShown = false;
+        HomeScreen::sessionDataLogged = false;
+        LoadScreen::TokkoConnected = false;
+        StageEntry::setBuilder(nullptr);
         engine::RecordingAudioEngine::current()->reset();
+    }
+
+    // The stage scenes the front end asked for, as (stage, endless); each is a plain scene.
+    struct StageRequest {
+        int stage;
+        bool endless;
+        bool operator==(const StageRequest& o) const {
+            return stage == o.stage && endless == o.endless;
+        }
+    };
+    std::vector<StageRequest> stageRequests;
+    void recordStageRequests() {
+        StageEntry::setBuilder([this](int stage, bool endless) {
+            stageRequests.push_back({stage, endless});
+            return engine::Scene::create();
+        });
+    }
+
+    // A new hub made the running scene.
+    HomeScreen* enterHub() {
+        HomeScene* scene = HomeScreen::getScene();
+        if (scene == nullptr) {
+            ADD_FAILURE() << "no hub";
+            return nullptr;
+        }
+        runScene(scene);
+        return dynamic_cast<HomeScreen*>(scene->getChildren().back());
     }
 
     engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
