@@ -424,7 +424,7 @@ def hub():
                     + settings_items)
     panel = node("File", file="HomeScreen/SettingScreen.ccbi", visible=False)
     scene("HomeScreen/HomeScreen.ccbi", node(
-        "Layer", customClass="HomeScreen", children=[top, menu(side)] + ctas +
+        "Layer", customClass="HomeScreen", children=[top, menu(side, tag=1424)] + ctas +
         [inventory, settings, panel]))
 
 

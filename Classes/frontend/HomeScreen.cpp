@@ -529,6 +529,9 @@ void HomeScreen::enableMenus(bool enable) {
     if (stagesMenu != nullptr) {
         stagesMenu->setEnabled(enable);
     }
+    if (auto* side = dynamic_cast<engine::Menu*>(getChildByTag(kSideMenuTag))) {
+        side->setEnabled(enable);
+    }
 }
 
 void HomeScreen::enableInventoryMenus() {

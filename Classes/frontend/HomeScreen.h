@@ -51,6 +51,10 @@ class HomeScreen : public PopupScreen,
     static constexpr const char* kFile = "HomeScreen/HomeScreen.ccbi";
     static constexpr const char* kMapMusic = "Audio/Wnq-MapSound.ogg";
     static constexpr int kTopBarTag = 1423;
+    // The menu of the hub's other buttons (the buffs, gifts, offers, play, endless mode and
+    // settings panel), which enableMenus also covers so that nothing under a popup takes its
+    // touches.
+    static constexpr int kSideMenuTag = 1424;
 
     // The way home from every screen: a new hub in a new scene; null, logged, when the hub's file
     // cannot be read. The first hub of the process sends the start-of-run rows.

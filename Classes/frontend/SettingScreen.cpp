@@ -11,6 +11,7 @@
 #include "data/StagesSystem.h"
 #include "engine/ActionInterval.h"
 #include "engine/LabelTTF.h"
+#include "engine/Menu.h"
 #include "frontend/DavuZeziBuy.h"
 #include "frontend/HomeScreen.h"
 #include "frontend/Links.h"
@@ -30,6 +31,17 @@ using SettingScreenLoader = engine::ccb::CustomClassLoader<SettingScreen, engine
 
 engine::UserDefault& settings() {
     return engine::UserDefault::getInstance();
+}
+
+// The panel's own buttons, which must not take the touches meant for its dialog.
+void enableMenusIn(engine::Node* node, bool enable) {
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
+            menu->setEnabled(enable);
+        } else if (dynamic_cast<DavuZeziBuy*>(child) == nullptr) {
+            enableMenusIn(child, enable);
+        }
+    }
 }
 
 void pulse(engine::Node* text) {
@@ -227,6 +239,7 @@ void SettingScreen::restartClicked(engine::Ref* /*sender*/) {
         manager->runAnimationsForSequenceNamed("show");
     }
     UiUtils::placeAtScreenCenter(dialog);
+    enableMenusIn(this, false);
     addChild(dialog, 10);
 }
 
@@ -251,6 +264,7 @@ void SettingScreen::confirmationHidden() {
         confirmationDialog->removeFromParentAndCleanup(true);
     }
     SceneBinding::releaseMember(confirmationDialog);
+    enableMenusIn(this, true);
 }
 
 void SettingScreen::goToGameScreen(engine::Ref* /*sender*/) {
