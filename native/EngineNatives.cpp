@@ -1,9 +1,10 @@
 // The engine support class's native start: the Java side hands over the app's directories and
-// the library starts.
+// the library starts: the game launches and shows its splash.
 #include <jni.h>
 
 #include <string>
 
+#include "GameLaunch.h"
 #include "NativeRegistrations.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -33,6 +34,8 @@ void nativeInit(JNIEnv* env, jclass /*helper*/, jstring writableDir, jstring ass
     int lives = LeanPlumVariable::getLifes();
     int minutes = LeanPlumVariable::numberOfMinsForNextLife();
     engine::log("Lives: %d, next life in %d min", lives, minutes);
+    // The phone's surface is the design's size until the platform's window says otherwise.
+    zozi_native::launchGame(engine::Size(320, 480));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,34 +48,35 @@ TEST_F(SettingScreenTest, TheMusicAndSoundSwitchesChangeTheirSettingsPicturesAnd
     EXPECT_TRUE(panel_->isVisible());
     EXPECT_TRUE(engine::shownMessageBoxes().empty());
     struct Case {
-        void (SettingScreen::*press)(engine::Ref*);
-        AnimatedButtons* SettingScreen::*button;
+        std::function<void()> press;
+        AnimatedButtons* button;
         const char* key;
         const char* on;
         const char* off;
-        float (engine::RecordingAudioEngine::*volume)() const;
+        std::function<float()> volume;
     };
+    engine::RecordingAudioEngine* sounds = audio();
     const Case cases[] = {
-        {&SettingScreen::musicClicked, &SettingScreen::music, "isVolumeOn", "Music", "Btn_Music",
-         &engine::RecordingAudioEngine::getBackgroundMusicVolume},
-        {&SettingScreen::soundClicked, &SettingScreen::sound, "isSoundOn", "Sound", "Btn_Sound",
-         &engine::RecordingAudioEngine::getEffectsVolume},
+        {[this] { panel_->musicClicked(nullptr); }, panel_->music, "isVolumeOn", "Music",
+         "Btn_Music", [sounds] { return sounds->getBackgroundMusicVolume(); }},
+        {[this] { panel_->soundClicked(nullptr); }, panel_->sound, "isSoundOn", "Sound",
+         "Btn_Sound", [sounds] { return sounds->getEffectsVolume(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        AnimatedButtons* button = panel_->*c.button;
+        AnimatedButtons* button = c.button;
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->replacementFrame, std::string(c.off) + "_On.png");
         size_t clicks = soundCount("button");
-        (panel_->*c.press)(nullptr);
+        c.press();
         EXPECT_FALSE(settings().getBoolForKey(c.key, true));
-        EXPECT_FLOAT_EQ((audio()->*c.volume)(), 0.0f);
+        EXPECT_FLOAT_EQ(c.volume(), 0.0f);
         EXPECT_EQ(button->replacementFrame, std::string(c.off) + "_Off.png");
         EXPECT_EQ(lastToast(), std::string(c.on) + " Off");
         EXPECT_EQ(soundCount("button"), clicks);  // no click when switching off
-        (panel_->*c.press)(nullptr);
+        c.press();
         EXPECT_TRUE(settings().getBoolForKey(c.key, false));
-        EXPECT_FLOAT_EQ((audio()->*c.volume)(), 1.0f);
+        EXPECT_FLOAT_EQ(c.volume(), 1.0f);
         EXPECT_EQ(button->replacementFrame, std::string(c.off) + "_On.png");
         EXPECT_EQ(lastToast(), std::string(c.on) + " On");
     }
@@ -128,7 +130,9 @@ TEST_F(SettingScreenTest, TheDialogsOtherButtonsCloseItAndKeepTheLives) {
         tapNode(dialog->*button);
         advance(0.25f);
         EXPECT_EQ(panel_->getConfirmationDialog(), nullptr);
-        EXPECT_EQ(dialog->getParent(), nullptr);
+        for (engine::Node* child : panel_->getChildren()) {
+            EXPECT_EQ(dynamic_cast<DavuZeziBuy*>(child), nullptr);  // gone from the panel
+        }
     }
     EXPECT_EQ(host_.countOf("consumeLife"), 0u);
     EXPECT_TRUE(stageRequests.empty());

@@ -208,9 +208,12 @@ TEST_F(StartupTest, TheStoryAsksForFriendsScalesItsPicturesAndLeavesOnce) {
     engine::Scene* transition = director()->getNextScene();
     EXPECT_NE(dynamic_cast<AnimTransition*>(transition), nullptr);
     story->skipClicked(nullptr);
-    advance(9.5f);  // the sequence's end leaves no second time
-    EXPECT_NE(stepUntil<LoadScreen>(1.0f), nullptr);
     EXPECT_TRUE(story->hasLeft());
+    // The title screen comes once; the sequence's end (the story is gone by then) starts nothing.
+    LoadScreen* title = stepUntil<LoadScreen>(10.0f);
+    ASSERT_NE(title, nullptr);
+    advance(9.5f);
+    EXPECT_EQ(running<LoadScreen>(), title);
 }
 
 TEST_F(StartupTest, TheTitleReportsUnlockedAchievementsOnSignInAndFollowsTheSignIn) {
