@@ -32,6 +32,7 @@ class Children : public engine::Node, public sam::AnimListener {
     // the configuration has no such entry or its model cannot be played.
     static Children* create(const std::string& type);
     ~Children() override;
+    using engine::Node::init;
     bool init(const std::string& type);
 
     // Whether this child's stage has been won and it has not been freed yet: it waits, caged,

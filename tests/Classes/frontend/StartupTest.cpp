@@ -154,6 +154,23 @@ TEST_F(StartupTest, LevelFilesThatArriveLateHoldTheSplashUntilTheyAreReady) {
     EXPECT_NE(stepUntil<StoryBoard>(1.0f), nullptr);
 }
 
+TEST_F(StartupTest, ASplashWithoutItsLogoLeavesOnceTheLevelFilesAreReady) {
+    engine::FileUtils::setAssetPath(assets_);  // an install without the logo
+    {
+        zozi_test::LogCapture logs;
+        runScene(HelloWorld::scene());
+        EXPECT_TRUE(logs.contains("HelloWorld: no logo"));
+    }
+    engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
+    engine::Scene* splash = director()->getRunningScene();
+    advance(3.0f);
+    EXPECT_EQ(director()->getRunningScene(), splash);
+    filesReady();
+    step(2);
+    EXPECT_NE(director()->getRunningScene(), splash);
+    EXPECT_NE(running<StoryBoard>(), nullptr);
+}
+
 TEST_F(StartupTest, ALaterRunLoadsTheSavesAndTellsTheirBalancesEvenWhenZero) {
     Inventory::unlockItem(Inventory::WEAPON2);
     ASSERT_TRUE(Inventory::save());
