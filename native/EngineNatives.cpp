@@ -1,12 +1,14 @@
-// The engine support class's natives: the start (the app's directories), the GL surface, one
-// render call per frame, the touches, the back key, pause and resume, as a phone's GL view and
-// activity call them. The surface, its events and the frame clock are the desktop host's.
+// The engine support class's natives: the start (the app's directories; the game launches and
+// shows its splash), the GL surface, one render call per frame, the touches, the back key, pause
+// and resume, as a phone's GL view and activity call them. The surface, its events and the frame
+// clock are the desktop host's.
 #include <jni.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "GameLaunch.h"
 #include "NativeRegistrations.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -45,6 +47,8 @@ void nativeInit(JNIEnv* env, jclass /*helper*/, jstring writableDir, jstring ass
     int lives = LeanPlumVariable::getLifes();
     int minutes = LeanPlumVariable::numberOfMinsForNextLife();
     engine::log("Lives: %d, next life in %d min", lives, minutes);
+    // The phone's surface is the design's size until the platform's window says otherwise.
+    zozi_native::launchGame(engine::Size(320, 480));
 }
 
 jint nativeCreateSurface(JNIEnv*, jclass, jint width, jint height) {

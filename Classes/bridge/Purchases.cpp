@@ -9,6 +9,7 @@
 #include "bridge/StoreProducts.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
+#include "data/PlayerData.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ Inventory::Items findUpgrade(const std::string& id) {
 
 bool Purchases::onConsumed(const std::string& productId) {
     engine::log("+onConsumed()");
+    // A credit that arrives before the splash has brought the saves up lands on them, not on an
+    // empty inventory that the save below would write over the file.
+    PlayerData::bringUp();
     std::string rowItem;
     std::string rowAmount;
     bool credited = true;

@@ -12,7 +12,8 @@
 
 class Purchases {
   public:
-    // Credits one delivered product: a fixed product of StoreProducts, otherwise the first
+    // Credits one delivered product, after bringing up the player's saves when the splash has
+    // not done so yet (PlayerData): a fixed product of StoreProducts, otherwise the first
     // upgrade level whose "skuid" is the id and which is the next level of its item (the wall,
     // then the weapons and the power-ups in configuration order). Then sends the row
     // ("currency_source", setting "qevid", id, "finished", item, amount, "" x 4) and saves the

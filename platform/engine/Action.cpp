@@ -1,5 +1,7 @@
 #include "engine/Action.h"
 
+#include "base/Log.h"
+
 namespace engine {
 
 Action::~Action() = default;
@@ -20,5 +22,10 @@ void Action::stop() {
 void Action::step(float) {}
 
 void Action::update(float) {}
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    log("FiniteTimeAction::reverse: this kind of action has no reverse");
+    return nullptr;
+}
 
 }  // namespace engine

@@ -52,6 +52,10 @@ class FiniteTimeAction : public Action {
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
 
+    // A new autoreleased action that undoes this one over the same duration (a move by the
+    // opposite offset, for instance), or null with a log line for a kind that has no reverse.
+    virtual FiniteTimeAction* reverse() const;
+
   protected:
     float duration_ = 0.0f;
 };

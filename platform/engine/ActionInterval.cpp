@@ -312,6 +312,10 @@ DelayTime* DelayTime::create(float duration) {
     return autoreleased(action);
 }
 
+FiniteTimeAction* DelayTime::reverse() const {
+    return DelayTime::create(duration_);
+}
+
 // --- Movement --------------------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -332,6 +336,10 @@ void MoveBy::update(float t) {
     }
 }
 
+FiniteTimeAction* MoveBy::reverse() const {
+    return MoveBy::create(duration_, Vec2(-delta_.x, -delta_.y));
+}
+
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* action = new MoveTo();
     action->initWithDuration(duration);
@@ -342,6 +350,11 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
     delta_ = end_ - start_;
+}
+
+FiniteTimeAction* MoveTo::reverse() const {
+    log("MoveTo::reverse: a move to a place has no reverse");
+    return nullptr;
 }
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {

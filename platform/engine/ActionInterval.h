@@ -116,6 +116,8 @@ class DelayTime : public ActionInterval {
   public:
     static DelayTime* create(float duration);
     void update(float) override {}
+    // A wait of the same length.
+    FiniteTimeAction* reverse() const override;
 };
 
 // --- Movement ----------------------------------------------------------------------------------
@@ -125,6 +127,8 @@ class MoveBy : public ActionInterval {
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    // The move by the opposite offset.
+    FiniteTimeAction* reverse() const override;
 
   protected:
     Vec2 delta_;
@@ -135,6 +139,8 @@ class MoveTo : public MoveBy {
   public:
     static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
+    // A move to a place has no reverse: null, logged.
+    FiniteTimeAction* reverse() const override;
 
   private:
     Vec2 end_;

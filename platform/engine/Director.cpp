@@ -8,6 +8,7 @@
 #include "engine/ActionManager.h"
 #include "engine/DrawPrimitives.h"
 #include "engine/DrawVisitor.h"
+#include "engine/GLView.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -29,6 +30,15 @@ Director::Director()
       keypadDispatcher_(new KeypadDispatcher()) {}
 
 // --- Window and resolution -------------------------------------------------------------------
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == nullptr) {
+        log("Director::setOpenGLView: no view");
+        return;
+    }
+    assignRetained(glView_, view);
+    setFrameSize(view->getFrameSize());
+}
 
 void Director::setFrameSize(const Size& pixels) {
     frameSize_ = pixels;
@@ -256,6 +266,7 @@ void Director::reset() {
     purge();
     ended_ = false;
     paused_ = false;
+    assignRetained(glView_, static_cast<GLView*>(nullptr));
     frameSize_ = Size();
     designSize_ = Size();
     hasDesign_ = false;
@@ -264,6 +275,8 @@ void Director::reset() {
     animationInterval_ = 1.0 / 60.0;
     displayStats_ = false;
     frameStats_ = FrameStats();
+    projection_ = Projection::PERSPECTIVE_3D;
+    depthTest_ = true;
     deltaTime_ = 0.0f;
     totalFrames_ = 0;
     drawVisitor_ = nullptr;

@@ -17,6 +17,7 @@ namespace engine {
 
 class ActionManager;
 class DrawVisitor;
+class GLView;
 class KeypadDispatcher;
 class Scene;
 class Scheduler;
@@ -31,6 +32,14 @@ struct FrameStats {
     unsigned int nodesDrawn = 0;
     // Vertices sent.
     unsigned int vertices = 0;
+};
+
+// How the scene is projected onto the window.
+enum class Projection {
+    // Flat: points map straight to the window; nothing is nearer or farther.
+    ORTHOGRAPHIC_2D,
+    // A camera looking at the scene from in front, as the engine starts.
+    PERSPECTIVE_3D,
 };
 
 // How the design resolution maps onto the window.
@@ -54,6 +63,10 @@ class Director {
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_; }
 
     // --- Window and resolution ------------------------------------------------------------------
+    // The platform's view to draw into (retained); its size becomes the window's (as
+    // setFrameSize). Null is refused with a log line.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return glView_; }
     // The window (GL view) size in pixels; resets the design resolution.
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
@@ -86,6 +99,12 @@ class Director {
     // The statistics of the last frame drawn (zeros without a renderer); set by the renderer.
     const FrameStats& getFrameStats() const { return frameStats_; }
     void setFrameStats(const FrameStats& stats) { frameStats_ = stats; }
+    // Drawing settings: recorded here, applied by the renderer's draw pass. A fresh director
+    // projects in 3D with the depth test on.
+    void setProjection(Projection projection) { projection_ = projection; }
+    Projection getProjection() const { return projection_; }
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool isDepthTestEnabled() const { return depthTest_; }
     // Runs one frame of dt seconds (negative counts as 0). Does nothing after end().
     void mainLoop(float dt);
     // The dt of the frame being run (0 while paused).
@@ -117,8 +136,9 @@ class Director {
     // every timer and action goes; later frames do nothing until reset().
     void end();
     bool hasEnded() const { return ended_; }
-    // Back to a fresh director (tests): as end(), then the defaults: no window size, no design
-    // resolution, not paused, frame interval 1/60 s, frame count 0.
+    // Back to a fresh director (tests): as end(), then the defaults: no view, no window size, no
+    // design resolution, not paused, frame interval 1/60 s, 3D projection with the depth test
+    // on, frame count 0.
     void reset();
 
   private:
@@ -138,6 +158,7 @@ class Director {
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // retained
 
+    GLView* glView_ = nullptr;  // retained
     Size frameSize_;
     Size designSize_;
     bool hasDesign_ = false;
@@ -148,6 +169,8 @@ class Director {
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     FrameStats frameStats_;
+    Projection projection_ = Projection::PERSPECTIVE_3D;
+    bool depthTest_ = true;
     bool paused_ = false;
     bool ended_ = false;
     float deltaTime_ = 0.0f;

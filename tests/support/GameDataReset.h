@@ -1,6 +1,6 @@
 #pragma once
-// Every static of the game data back to its state at process start: the inventory, the
-// configuration (and its window-size source), the level data, the counters and the progress
+// Every static of the game data back to its state at process start: the inventory and whether
+// the saves were brought up, the configuration, the level data, the counters and the progress
 // systems they notify, the first-session flag and the message boxes shown.
 
 #include "achievements/GameAchivements.h"
@@ -9,6 +9,7 @@
 #include "data/Analytics.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
+#include "data/PlayerData.h"
 #include "data/StagesSystem.h"
 #include "engine/MessageBox.h"
 #include "quests/QuestSystem.h"
@@ -17,6 +18,7 @@ namespace zozi_test {
 
 inline void resetGameData() {
     Inventory::reset();
+    PlayerData::reset();
     GameConfig::reset();
     StagesSystem::reset();
     Analytics::shutdown();

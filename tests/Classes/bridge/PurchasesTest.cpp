@@ -14,6 +14,7 @@
 #include "bridge/StoreProducts.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
+#include "data/PlayerData.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -39,6 +40,10 @@ class PurchasesTest : public zozi_test::GameTest {
     void SetUp() override {
         GameTest::SetUp();
         Inventory::reset();
+        PlayerData::reset();
+        // A later run whose saves are missing: credits land on the inventory set up here.
+        engine::UserDefault::getInstance().setBoolForKey("isFirstRun", true);
+        PlayerData::bringUp();
         HostCallbacks::clearStores();
         GameConfig::reset();
         GameConfig::config.Parse(kConfig);
@@ -51,6 +56,7 @@ class PurchasesTest : public zozi_test::GameTest {
     void TearDown() override {
         GameConfig::reset();
         Inventory::reset();
+        PlayerData::reset();
         HostCallbacks::clearStores();
         GameTest::TearDown();
     }

@@ -4,16 +4,9 @@
 
 #include <string>
 
-#include "achievements/GameAchivements.h"
 #include "base/FileUtils.h"
-#include "bridge/LeanPlumVariable.h"
-#include "dailybonus/DailyBonusSystem.h"
-#include "data/Analytics.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
-#include "data/StagesSystem.h"
-#include "engine/MessageBox.h"
-#include "quests/QuestSystem.h"
 #include "support/GameDataReset.h"
 #include "support/TestEnvironment.h"
 

@@ -1,12 +1,14 @@
 // The library's callbacks, called from Java: the stand-in activity delivers each of them once
 // and the game's state shows its effect, first through the functions that JNI_OnLoad registers
 // and then, with the registrations dropped, through the exported names alone. Then the phone's
-// own flows: a purchase from buyJni to the saved coins, the lives' refill, scripted answers.
+// own flows: a purchase from buyJni to the saved coins, the lives' refill by the hub's timer on
+// the phone's clock, scripted answers.
 #include <gtest/gtest.h>
 #include <jni.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "JvmFixture.h"
 #include "NativeRegistrations.h"
+#include "base/Clock.h"
 #include "base/FileUtils.h"
 #include "base/MainThread.h"
 #include "base/NotificationCenter.h"
@@ -26,8 +29,10 @@
 #include "bridge/Quorix.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
+#include "data/PlayerData.h"
 #include "data/StagesSystem.h"
 #include "engine/Director.h"
+#include "frontend/LivesTimer.h"
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
 #include "support/TestEnvironment.h"
@@ -111,6 +116,10 @@ class CallbackTest : public zozi_jni_test::JniTest {
         engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
         engine::UserDefault::purgeSharedUserDefault();
         Inventory::reset();
+        // A later run whose saves are missing: credits land on the inventory the tests set up.
+        PlayerData::reset();
+        engine::UserDefault::getInstance().setBoolForKey("isFirstRun", true);
+        PlayerData::bringUp();
         HostCallbacks::clearStores();
         StagesSystem::reset();
         GameConfig::reset();
@@ -123,6 +132,7 @@ class CallbackTest : public zozi_jni_test::JniTest {
         engine::NotificationCenter::getInstance().removeAllObservers(this);
         HostCallbacks::clearStores();
         Inventory::reset();
+        PlayerData::reset();
         StagesSystem::reset();
         GameConfig::reset();
         engine::UserDefault::purgeSharedUserDefault();
@@ -292,18 +302,34 @@ TEST_F(CallbackTest, BoughtLivesArriveThroughTheHostAndItsLivesUpdate) {
     EXPECT_EQ(LeanPlumVariable::getLifes(), 11);
 }
 
-TEST_F(CallbackTest, SpentLivesRefillOnThePhonesClock) {
+TEST_F(CallbackTest, ThePhonesClockCountsToTheNextLifeAndTheHubsTimerGrantsIt) {
     LeanPlumVariable::consumeLife();
     LeanPlumVariable::consumeLife();
     EXPECT_EQ(LeanPlumVariable::getLifes(), 4);
     EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 30);
     callActivity("advanceClock", "(I)V", {}, {20 * 60});
-    EXPECT_EQ(runPending(), 0);
     EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 10);
     callActivity("advanceClock", "(I)V", {}, {3 * 60 * 60});
-    EXPECT_EQ(runPending(), 2);
-    EXPECT_EQ(posted_, (std::vector<std::string>{"LIFE_UPDATED", "LIFE_UPDATED"}));
-    EXPECT_EQ(LeanPlumVariable::getLifes(), 6);  // full: the refill stops
+    EXPECT_EQ(runPending(), 0);  // the phone adds no life by itself
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 4);
+
+    // The hub's timer, on the same clock as the phone's: one life per interval in all.
+    const std::time_t start = 1773144000;  // the start of a minute
+    engine::Clock::setFixedTime(start);
+    callActivity("setLives", "(II)V", {}, {3, 30});
+    LivesTimer timer;
+    timer.update(engine::Clock::now());
+    EXPECT_EQ(timer.lives(), 3);
+    EXPECT_EQ(timer.timerText(), "30:00");
+    for (int minute = 1; minute <= 90; ++minute) {
+        engine::Clock::advance(60);
+        callActivity("advanceClock", "(I)V", {}, {60});
+        timer.update(engine::Clock::now());
+    }
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 5);  // two lives in 90 minutes, then full
+    EXPECT_EQ(timer.timerText(), LivesTimer::kFullText);
+    EXPECT_EQ(runPending(), 0);
+    engine::Clock::clearFixedTime();
 }
 
 TEST_F(CallbackTest, ScriptedLoginAndFriendAnswersComeBackThroughTheirCallbacks) {

@@ -191,6 +191,29 @@ TEST_F(ActionTest, RepeatForeverRestartsFromTheNodesStateAndBlinkRestoresVisibil
     EXPECT_TRUE(node_->isVisible());
 }
 
+TEST_F(ActionTest, AMoveAndItsReverseWalkThereAndBackForEver) {
+    node_->setPosition(10, 20);
+    auto* there = MoveBy::create(1.0f, Vec2(30, -6));
+    FiniteTimeAction* back = there->reverse();
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->getDuration(), 1.0f);
+    node_->runAction(engine::RepeatForever::create(Sequence::create(there, back)));
+    step(60);
+    EXPECT_NEAR(node_->getPositionX(), 40.0f, 0.01f);
+    EXPECT_NEAR(node_->getPositionY(), 14.0f, 0.01f);
+    step(60);
+    EXPECT_NEAR(node_->getPositionX(), 10.0f, 0.01f);
+    EXPECT_NEAR(node_->getPositionY(), 20.0f, 0.01f);
+    step(30);
+    EXPECT_NEAR(node_->getPositionX(), 25.0f, 0.01f);  // the third round runs
+
+    zozi_test::LogCapture logs;
+    EXPECT_EQ(engine::MoveTo::create(1.0f, Vec2(5, 5))->reverse(), nullptr);
+    EXPECT_EQ(engine::FadeIn::create(1.0f)->reverse(), nullptr);
+    EXPECT_EQ(logs.lines().size(), 2u);
+    EXPECT_FLOAT_EQ(DelayTime::create(0.5f)->reverse()->getDuration(), 0.5f);
+}
+
 TEST_F(ActionTest, TagsFindStopAndCountRunningActions) {
     Action* first = node_->runAction(DelayTime::create(1));
     first->setTag(5);

@@ -11,6 +11,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Application.h"
 #include "engine/DrawVisitor.h"
+#include "engine/GLView.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/TransitionFade.h"
@@ -175,6 +176,30 @@ TEST_F(DirectorTest, DesignResolutionWithShowAllScalesEvenlyAndLetterboxes) {
     Vec2 topLeft = director()->convertToGL(Vec2(0, 5));
     EXPECT_NEAR(topLeft.x, 0.0f, 1e-3f);
     EXPECT_NEAR(topLeft.y, 480.0f, 1e-3f);
+}
+
+TEST_F(DirectorTest, TheViewAndTheDrawingSettingsAreKeptUntilReset) {
+    EXPECT_EQ(director()->getProjection(), engine::Projection::PERSPECTIVE_3D);
+    EXPECT_TRUE(director()->isDepthTestEnabled());
+    engine::GLView* view = engine::GLView::create(Size(480, 800));
+    director()->setOpenGLView(view);
+    director()->setProjection(engine::Projection::ORTHOGRAPHIC_2D);
+    director()->setDepthTest(false);
+    EXPECT_EQ(director()->getOpenGLView(), view);
+    EXPECT_EQ(director()->getFrameSize(), Size(480, 800));
+    EXPECT_EQ(director()->getWinSize(), Size(480, 800));
+    {
+        zozi_test::LogCapture logs;
+        director()->setOpenGLView(nullptr);
+        EXPECT_EQ(logs.lines().size(), 1u);
+    }
+    EXPECT_EQ(director()->getOpenGLView(), view);
+    drainPool();
+    EXPECT_EQ(view->getReferenceCount(), 1u);  // the director's reference
+    director()->reset();
+    EXPECT_EQ(director()->getOpenGLView(), nullptr);
+    EXPECT_EQ(director()->getProjection(), engine::Projection::PERSPECTIVE_3D);
+    EXPECT_TRUE(director()->isDepthTestEnabled());
 }
 
 TEST_F(DirectorTest, ATransitionEntersTheIncomingSceneAndHandsOverAfterFinishing) {

@@ -1,0 +1,45 @@
+#include "frontend/AppDelegate.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "frontend/HelloWorld.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::GLView* view = engine::GLView::getCurrent()) {
+        director->setOpenGLView(view);
+    } else {
+        engine::log("AppDelegate: the platform made no view; the window keeps its size");
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    srand48(static_cast<long>(engine::Clock::now()));
+    engine::Size window = director->getFrameSize();
+    float sx = window.width / 320.0f;
+    float sy = window.height / 480.0f;
+    if (std::max(sx, sy) < 1.0f) {
+        // A window smaller than the design in both directions shows all of it, letterboxed.
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
+    }
+    director->setProjection(engine::Projection::ORTHOGRAPHIC_2D);
+    director->setDepthTest(false);
+    director->runWithScene(HelloWorld::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->pause();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::log("+AppDelegate::applicationWillEnterForeground()");
+    engine::Director::getInstance()->resume();
+    engine::log("-AppDelegate::applicationWillEnterForeground()");
+}

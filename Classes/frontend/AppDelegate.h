@@ -1,0 +1,16 @@
+#pragma once
+// The application object: the three callbacks the platform drives. The launch sets the frame
+// interval, seeds the random generator, chooses the design resolution and runs the splash; the
+// background callback pauses the director and the music; the foreground callback resumes the
+// director only (the screens that observe APP_FOREGROUND bring their music back).
+
+#include "engine/Application.h"
+
+class AppDelegate : public engine::Application {
+  public:
+    AppDelegate() = default;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};

@@ -1,0 +1,232 @@
+// The home hub's popups, prompts and back key (the scene, buttons and lives timer are in
+// HomeScreen.cpp).
+#include "base/Log.h"
+#include "base/UserDefault.h"
+#include "bridge/LeanPlumVariable.h"
+#include "bridge/Quorix.h"
+#include "dailybonus/DailyBonusSystem.h"
+#include "frontend/BuffScreen.h"
+#include "frontend/HomeScreen.h"
+#include "frontend/MenuAnimator.h"
+#include "frontend/PopupContainer.h"
+#include "frontend/ProgressPopups.h"
+#include "frontend/SettingScreen.h"
+#include "frontend/StageEntry.h"
+#include "ui/SoundEffects.h"
+#include "ui/UiUtils.h"
+
+void HomeScreen::PopupCloseCallback() {
+    handleGPIcon();
+    updateInventory();
+    enableMenus(true);
+}
+
+void HomeScreen::openTab(void (PopupContainer::*tab)(), bool inventoryTab) {
+    if (PopupContainer::isActive) {
+        return;
+    }
+    PopupContainer* host = loadPopup();
+    if (host == nullptr) {
+        enableMenus(true);
+        return;
+    }
+    if (inventoryTab) {
+        host->setCloseCallback(this, &HomeScreen::enableInventoryMenus);
+    }
+    (host->*tab)();
+    addChild(host, host->getZOrder());
+}
+
+void HomeScreen::openChaiBuy(engine::Ref* /*sender*/) {
+    SoundEffects::playSound("button");
+    openTab(&PopupContainer::showDavuZezi, false);
+}
+
+void HomeScreen::openMarketTab(engine::Ref* /*sender*/) {
+    SoundEffects::playSound("button");
+    openTab(&PopupContainer::showMarket, false);
+}
+
+void HomeScreen::showWeaponsTab(engine::Ref* /*sender*/) {
+    SoundEffects::playSound("button");
+    openTab(&PopupContainer::showWeapons, true);
+}
+
+void HomeScreen::showWallTab(engine::Ref* /*sender*/) {
+    SoundEffects::playSound("button");
+    openTab(&PopupContainer::showWalls, true);
+}
+
+void HomeScreen::showPowerUpTab(engine::Ref* /*sender*/) {
+    openTab(&PopupContainer::showPowerUps, true);
+}
+
+void HomeScreen::onCloseCallBuyPage() {
+    openTab(&PopupContainer::showMarket, true);
+}
+
+void HomeScreen::buffsClicked(engine::Ref* /*sender*/) {
+    if (PopupContainer::isActive) {
+        return;
+    }
+    BuffScreen* buffs = BuffScreen::getLayer();
+    PopupContainer* host = buffs != nullptr ? loadPopup() : nullptr;
+    if (host == nullptr) {
+        return;
+    }
+    buffs->setDataForCards();
+    addOffset(host, buffs);
+    enableMenus(false);
+    present(host);
+}
+
+void HomeScreen::facebookClicked(engine::Ref* /*sender*/) {
+    if (PopupContainer::isActive || !UiUtils::checkAndDisplayToastMsgForNetConnection()) {
+        return;
+    }
+    if (!Quorix::isLoggedInFB()) {
+        Quorix::doFacebookLogin();
+        return;
+    }
+    engine::Node* popup = SocialPopups::facebookPopUp("FB", nullptr);
+    PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
+    if (host == nullptr) {
+        return;
+    }
+    addOffset(host, popup);
+    enableMenus(false);
+    present(host);
+}
+
+void HomeScreen::showTokkoConnectDialog() {
+    engine::log("+HomeScreen::showTokkoConnectDialog()");
+    engine::Node* popup =
+        PopupContainer::isActive ? nullptr : SocialPopups::facebookPopUp("TOKKO", "TOKKO CONNECT");
+    PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
+    if (host != nullptr) {
+        addOffset(host, popup);
+        enableMenus(false);
+        present(host);
+    }
+    engine::log("-HomeScreen::showTokkoConnectDialog()");
+}
+
+void HomeScreen::tokkoClicked(engine::Ref* /*sender*/) {
+    SoundEffects::playSound("button");
+    if (!TokkoConnected) {
+        Quorix::doTokkoLogin();
+    } else {
+        showTokkoConnectDialog();
+    }
+}
+
+void HomeScreen::friendsClicked(engine::Ref* /*sender*/) {
+    SoundEffects::playSound("button");
+    sendGiftsCallBack();
+}
+
+void HomeScreen::questModeClicked(engine::Ref* /*sender*/) {
+    if (PopupContainer::isActive) {
+        return;
+    }
+    engine::Node* quests = ProgressPopups::questBox();
+    PopupContainer* host = quests != nullptr ? loadPopup() : nullptr;
+    if (host == nullptr) {
+        return;
+    }
+    addCentred(host, quests);
+    present(host);
+}
+
+void HomeScreen::endlessModeClicked(engine::Ref* /*sender*/) {
+    if (PopupContainer::isActive) {
+        return;
+    }
+    SoundEffects::playSound("button");
+    StageEntry::enterStage(0, true, StageEntry::Transition::ANIMATED);
+}
+
+void HomeScreen::showDailBonusScreen() {
+    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+    bool ready = daily->isDailyBonusReady();
+    bool task = ready && daily->showTaskPopup && !daily->isTaskCompleted();
+    bool reward = !task && daily->isTaskCompleted() && daily->showRewardPopup && daily->giftPending;
+    if ((!task && !reward) || PopupContainer::isActive) {
+        LifeUpdated();
+        return;
+    }
+    PopupContainer* host = loadPopup();
+    engine::Node* popup = host != nullptr ? ProgressPopups::dailyBonus(reward, host) : nullptr;
+    if (popup == nullptr) {
+        enableMenus(true);
+        return;
+    }
+    addCentred(host, popup);
+    present(host);
+    if (task) {
+        daily->showTaskPopup = false;
+    } else {
+        daily->showRewardPopup = false;
+    }
+}
+
+// --- prompts ------------------------------------------------------------------------------------
+
+void HomeScreen::LifeUpdated(engine::Ref* /*object*/) {
+    Quorix::Log("LifeUpdated", "in life Updated");
+    livesTimer_.refresh();
+    if (Quorix::m_fbGiftUser.empty() && Quorix::tokkoGiftName.empty()) {
+        return;
+    }
+    const char* type = !Quorix::tokkoGiftName.empty() ? "TOKKO" : "FB";
+    if (PopupContainer::isActive) {
+        return;
+    }
+    engine::Node* gifts = SocialPopups::giftsReceived(type);
+    PopupContainer* host = gifts != nullptr ? loadPopup() : nullptr;
+    if (host == nullptr) {
+        return;
+    }
+    host->setAnchorPoint(engine::Vec2(0, 0));
+    host->addPopup(gifts);
+    present(host);
+}
+
+void HomeScreen::showRateUs() {
+    showRateUsPrompt(10, "Rate Us", "Rate Us on Google Play?", "Later", "Yes", false);
+}
+
+void HomeScreen::onEnter() {
+    PopupScreen::onEnter();
+    LifeUpdated();
+    showRateUs();
+    showSocialPerDay();
+    if (!PopupContainer::isActive) {
+        Quorix::openAbPopUp();
+    }
+}
+
+void HomeScreen::keyBackClicked() {
+    engine::log("+HomeScreen::keyBackClicked()");
+    SettingScreen* panel = getSettingPanel();
+    if (passBackToSpeechBubble()) {
+        // the bubble has it
+    } else if (PopupContainer::isActive) {
+        if (currentPopup != nullptr) {
+            currentPopup->hide(nullptr);
+        }
+    } else if (panel != nullptr && panel->isVisible()) {
+        panel->dissapper();
+    } else if (inventoryMenu != nullptr && inventoryMenu->isOpen) {
+        if (!inventoryMenu->isAnimating) {
+            inventoryMenu->toggle();
+        }
+    } else if (settingsMenu != nullptr && settingsMenu->isOpen) {
+        if (!settingsMenu->isAnimating) {
+            settingsMenu->toggle();
+        }
+    } else {
+        showQuitDialog("The Monsters will be up to no good in your absence!");
+    }
+    engine::log("-HomeScreen::keyBackClicked()");
+}

@@ -1,0 +1,34 @@
+#include "frontend/SocialPopups.h"
+
+#include "base/Log.h"
+
+namespace {
+
+engine::Node* notBuilt(const char* what) {
+    engine::log("SocialPopups: %s: not part of this build", what);
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Node* SocialPopups::googlePopUp() {
+    return notBuilt("the Google Play Games popup");
+}
+
+engine::Node* SocialPopups::facebookPopUp(const std::string& /*type*/, const char* /*heading*/) {
+    return notBuilt("the Facebook popup");
+}
+
+engine::Node* SocialPopups::friendPicker(Picker /*picker*/) {
+    return notBuilt("the friend picker");
+}
+
+engine::Node* SocialPopups::giftsReceived(const std::string& /*type*/) {
+    return notBuilt("the received gifts");
+}
+
+engine::Node* SocialPopups::promoBox(const std::string& /*title*/, const std::string& /*info*/,
+                                     const std::string& /*buttonText*/, const CTA& /*cta*/,
+                                     PopupContainer* /*host*/) {
+    return notBuilt("the promotion box");
+}

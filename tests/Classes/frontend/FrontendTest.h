@@ -1,0 +1,121 @@
+#pragma once
+// The fixture of the front end's screens: a fresh director (EngineTest) over the shipped assets
+// and configuration, every static of the game back to its process start, and a recording host
+// that answers like a phone with 5 lives, 30 minutes to the next life, no network and
+// notifications on. Helpers tap menu items where the player sees them and count sounds by key.
+
+#include <string>
+#include <vector>
+
+#include "Classes/data/GameDataTest.h"
+#include "base/FileUtils.h"
+#include "base/Json.h"
+#include "base/UserDefault.h"
+#include "bridge/HostCallbacks.h"
+#include "data/GameConfig.h"
+#include "data/StagesSystem.h"
+#include "engine/Director.h"
+#include "engine/MenuItem.h"
+#include "engine/RecordingAudioEngine.h"
+#include "engine/Scene.h"
+#include "frontend/HomeScreen.h"
+#include "frontend/LoadScreen.h"
+#include "frontend/PopupContainer.h"
+#include "frontend/StageEntry.h"
+#include "support/EngineFixture.h"
+
+namespace zozi_test {
+
+class FrontendTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
+        resetAll();
+        host_.answerInt("getLifesCount", 5);
+        host_.answerInt("getTimeInterval", 30);
+        host_.answerBool("getNotifications", true);
+        writeFile(writable_ + "/GameConfig.json",
+                  readFile(std::string(ZOZI_SOURCE_ASSETS) + "/GameConfig.json"));
+        GameConfig::initialize();
+    }
+    void TearDown() override {
+        // The screens go first, while the statics they read are still in place.
+        director()->reset();
+        drainPool();
+        resetAll();
+        EngineTest::TearDown();
+    }
+    static void resetAll() {
+        resetGameData();
+        HostCallbacks::clearStores();
+        PopupContainer::isActive = false;
+        HomeScreen::TokkoConnected = false;
+        HomeScreen::isPromoShown = false;
+        HomeScreen::sessionDataLogged = false;
+        LoadScreen::TokkoConnected = false;
+        StageEntry::setBuilder(nullptr);
+        engine::RecordingAudioEngine::current()->reset();
+    }
+
+    // The stage scenes the front end asked for, as (stage, endless); each is a plain scene.
+    struct StageRequest {
+        int stage;
+        bool endless;
+        bool operator==(const StageRequest& o) const {
+            return stage == o.stage && endless == o.endless;
+        }
+    };
+    std::vector<StageRequest> stageRequests;
+    void recordStageRequests() {
+        StageEntry::setBuilder([this](int stage, bool endless) {
+            stageRequests.push_back({stage, endless});
+            return engine::Scene::create();
+        });
+    }
+
+    // A new hub made the running scene.
+    HomeScreen* enterHub() {
+        HomeScene* scene = HomeScreen::getScene();
+        if (scene == nullptr) {
+            ADD_FAILURE() << "no hub";
+            return nullptr;
+        }
+        runScene(scene);
+        return dynamic_cast<HomeScreen*>(scene->getChildren().back());
+    }
+
+    engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
+    engine::RecordingAudioEngine* audio() { return engine::RecordingAudioEngine::current(); }
+
+    // How often the sound of a configuration key has played.
+    size_t soundCount(const char* key) {
+        const rapidjson::Value* sfx = engine::json::member(GameConfig::config, "sfx");
+        return sfx == nullptr ? 0
+                              : audio()->effectPlayCount(engine::json::getString(*sfx, key, ""));
+    }
+
+    // Places the shipped level data in the writable directory and loads it.
+    void loadShippedLevels() {
+        writeFile(writable_ + "/Stages.json",
+                  readFile(std::string(ZOZI_SOURCE_ASSETS) + "/Stages.json"));
+        StagesSystem::getStagesVector();
+    }
+
+    // A scene holding the node, made the running one.
+    engine::Scene* show(engine::Node* node) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(node);
+        runScene(scene);
+        return scene;
+    }
+
+    // Where the node's centre is on the screen.
+    static engine::Vec2 centreOf(const engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+    void tapNode(const engine::Node* node) { tap(centreOf(node)); }
+};
+
+}  // namespace zozi_test

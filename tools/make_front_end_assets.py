@@ -1,0 +1,589 @@
+#!/usr/bin/env python3
+"""Writes the front end's stand-in assets under assets/: the scene files (our JSON ".ccbi"
+format, platform/ccb/FORMAT.md) of the splash's successors, the title screen, the home hub with
+its menus and settings panel, the stage map, the popup host and its dialogs, the ".sam"
+animations of the splash logo and the caged children, and the placeholder pictures they show.
+
+The layouts are those of a 320 x 480 design. Run it from anywhere; it overwrites what it writes.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_ui_art as art  # noqa: E402
+
+ASSETS = art.ASSETS
+FONT = "OtherAssets/GROBOLD.ttf"
+BUTTONS = "OtherAssets/Buttons.plist"
+CLOSE = "HomeScreen/Popup/Close.png"
+
+# ------------------------------------------------------------------------------ writing
+
+
+def dumps(value, indent=0):
+    """JSON with objects broken over lines and short lists of plain values kept on one line, so
+    that the files read well in review."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = ["%s  %s: %s" % (pad, json.dumps(k), dumps(v, indent + 1)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value):
+            return "[" + ", ".join(json.dumps(v, ensure_ascii=False) for v in value) + "]"
+        if all(isinstance(v, dict) and len(json.dumps(v)) < 90 and
+               not any(isinstance(x, (dict, list)) and len(json.dumps(x)) > 40 for x in v.values())
+               for v in value):
+            return "[\n" + ",\n".join(pad + "  " + json.dumps(v, ensure_ascii=False) for v in value) + \
+                "\n" + pad + "]"
+        return "[\n" + ",\n".join(pad + "  " + dumps(v, indent + 1) for v in value) + "\n" + pad + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
+def write_text(path, text):
+    art.write(path, text.encode("utf-8"))
+
+
+def scene(path, root, sequences=(), sheets=(), auto_play=None):
+    doc = {"version": 1}
+    if sheets:
+        doc["spriteSheets"] = list(sheets)
+    if sequences:
+        doc["sequences"] = [{"name": n, "duration": d} for n, d in sequences]
+    if auto_play:
+        doc["autoPlay"] = auto_play
+    doc["root"] = root
+    write_text(path, dumps(doc) + "\n")
+
+
+def picture(path, width, height, fill):
+    art.write(path, art.picture(width, height, fill))
+
+
+def disc(path, size, fill):
+    """A filled circle with a darker rim, for round markers and stage discs."""
+    r = size / 2.0
+
+    def pixel(x, y):
+        d = ((x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2) ** 0.5
+        if d > r:
+            return b"\x00\x00\x00\x00"
+        if d > r - 2:
+            return bytes((fill[0] * 2 // 3, fill[1] * 2 // 3, fill[2] * 2 // 3, fill[3]))
+        return bytes(fill)
+
+    art.write(path, art.png(size, size, pixel))
+
+
+# ------------------------------------------------------------------------------ node helpers
+
+
+def node(cls, **props):
+    out = {"class": cls}
+    for key, value in props.items():
+        if value is not None:
+            out[key] = value
+    return out
+
+
+def label(text, pos, size=20, member=None, color=None, custom_class=None, **extra):
+    # Font and size go before the text: a shadow label makes its face when its text is set.
+    n = node("LabelTTF", customClass=custom_class, member=member, position=list(pos),
+             fontName=FONT, fontSize=size)
+    if color:
+        n["color"] = list(color)
+    n.update(extra)
+    n["text"] = text
+    return n
+
+
+def sprite(frame, pos, **extra):
+    n = node("Sprite", position=list(pos), spriteFrame=frame)
+    n.update(extra)
+    return n
+
+
+def text_button(member, selector, frame, pos, text, **extra):
+    n = node("MenuItemImage", customClass="TextImageButton", member=member, selector=selector,
+             position=list(pos), normalImage=frame)
+    n.update(extra)
+    n["custom"] = {"buttonText": text, "autoImages": True}
+    return n
+
+
+def image_button(member, selector, image, pos, **extra):
+    n = node("MenuItemImage", member=member, selector=selector, position=list(pos),
+             normalImage=image)
+    n.update(extra)
+    return n
+
+
+def menu(children, pos=(0, 0), **extra):
+    n = node("Menu", position=list(pos), anchor=[0, 0], ignoreAnchor=True)
+    n.update(extra)
+    n["children"] = children
+    return n
+
+
+def keys(*frames):
+    """Keyframes from (time, value[, easing]) tuples."""
+    out = []
+    for frame in frames:
+        key = {"time": frame[0], "value": frame[1]}
+        if len(frame) > 2:
+            key["easing"] = frame[2]
+        out.append(key)
+    return out
+
+
+# ------------------------------------------------------------------------------ popups
+
+POP_IN = {"show": {"scale": keys((0, 0.2), (0.25, 1.05, "easeOut"), (0.3, 1))},
+          "hide": {"scale": keys((0, 1), (0.2, 0.0, "easeIn"))}}
+
+
+def popup_host():
+    """The popup host: a backdrop (tag 11) the host scales over the window, the popup's place
+    (tag 10), the tab heading and the close button; the popup grows in and shrinks away."""
+    picture("HomeScreen/Popup/Backdrop.png", 100, 120, (10, 10, 30, 170))
+    picture("HomeScreen/Popup/Close.png", 36, 36, (210, 70, 60, 255))
+    scene("HomeScreen/WeaponScroller.ccbi", node(
+        "Layer", customClass="WeaponScroller", children=[
+            sprite("HomeScreen/Popup/Backdrop.png", (0, 0), tag=11, animations={
+                "show": {"opacity": keys((0, 0), (0.2, 255))},
+                "hide": {"opacity": keys((0, 255), (0.2, 0))}}),
+            node("Node", tag=10, position=[0, 0], animations=POP_IN),
+            label("", (0, 200), 24, member="tabHeading",
+                  animations={"show": {"visible": keys((0, True))},
+                              "hide": {"visible": keys((0, True), (0.1, False))}}),
+            menu([image_button("closeButton", "hide", CLOSE, (135, 205))],
+                 animations={"hide": {"visible": keys((0, True), (0.1, False))},
+                             "show": {"visible": keys((0, True))}}),
+        ]), sequences=[("show", 0.3), ("hide", 0.2)])
+
+
+def dialogs():
+    picture("DialogBoxes/Panel.png", 270, 180, (250, 236, 205, 255))
+    picture("DialogBoxes/LivesPanel.png", 270, 230, (250, 236, 205, 255))
+    disc("DialogBoxes/ChaiCup.png", 56, (200, 120, 60, 255))
+    # The general two-button dialog: the callers set its heading, message and buttons.
+    # Its sequences animate a group below the root, whose own scale the dialog's factory sets.
+    scene("DialogBoxes/ConfirmationPopup.ccbi", node(
+        "Node", customClass="DavuZeziBuy", children=[node("Node", animations=POP_IN, children=[
+            sprite("DialogBoxes/Panel.png", (0, 0)),
+            label("Are you sure?", (0, 62), 22, member="Heading", custom_class="ShadowLabel"),
+            label("", (0, 14), 15, member="Timer", color=(60, 40, 30), dimensions=[240, 60],
+                  hAlign="center", vAlign="center"),
+            menu([
+                text_button("LeftButton", None, "Green_Button.png", (-62, -52), "Yes",
+                            scale=0.85),
+                text_button("RightButton", None, "Blue_Button.png", (62, -52), "No", scale=0.85),
+                text_button("closeButton", None, CLOSE, (122, 78), "X"),
+            ]),
+        ])]), sequences=[("show", 0.3), ("hide", 0.2)], sheets=[BUTTONS])
+    # The lives dialog.
+    scene("DialogBoxes/BuyDavuZezi.ccbi", node(
+        "Node", customClass="DavuZeziBuy", children=[
+            sprite("DialogBoxes/LivesPanel.png", (0, 0)),
+            label("Davu Zezi", (0, 88), 24, member="Heading", custom_class="ShadowLabel"),
+            sprite("DialogBoxes/ChaiCup.png", (-40, 30)),
+            label("0", (10, 30), 30, member="Timer", color=(60, 40, 30)),
+            label("lives left, more brewing", (0, -8), 13, member="rechargein",
+                  color=(90, 70, 50)),
+            menu([
+                text_button("RightButton", "buyClicked", "Green_Button.png", (-62, -70), "Buy",
+                            scale=0.85),
+                text_button("LeftButton", "askClicked", "Blue_Button.png", (62, -70), "Ask",
+                            scale=0.85),
+                text_button("closeButton", "hide", CLOSE, (122, 102), "X"),
+            ]),
+        ]), sheets=[BUTTONS])
+
+
+
+# ------------------------------------------------------------------------------ sheets and .sam
+
+
+def sheet(plist, texture, frames):
+    art.sheet(plist, texture, frames)
+
+
+def sam(path, header, size, parts, sections):
+    """A ".sam" file: parts (name, image, x, y) and sections (name, first, last, keys), each key
+    (part, frame, x, y, sx, sy, rotation, alpha)."""
+    lines = ["# " + line for line in header.split("\n")]
+    lines += ["sam 1", "fps 24", "size %d %d" % size, ""]
+    for name, image, x, y in parts:
+        lines.append("part %s %s %g %g" % (name, image, x, y))
+    for name, first, last, keyframes in sections:
+        lines.append("")
+        lines.append("section %s %d %d" % (name, first, last))
+        for key in keyframes:
+            lines.append("key %s %d %g %g %g %g %g %d" % key)
+    write_text(path, "\n".join(lines) + "\n")
+
+
+def splash_logo():
+    """The maker's logo: grows in, breathes while the game loads, and shrinks away."""
+    base = "ZoziAnimations/Kzv_Animation/"
+    picture(base + "Kzv_Logo.png", 240, 240, (240, 120, 40, 255))
+    disc(base + "Kzv_Ring.png", 300, (255, 220, 120, 200))
+    ring, logo = "ring", "logo"
+    sam(base + "Kzv_Animation.sam",
+        "The splash's logo: \"in\" grows it in, \"wait\" breathes while the game loads (looped)\n"
+        "and \"out\" shrinks it away. Drawn at twice the design size; the splash halves it.",
+        (400, 400), [(ring, "Kzv_Ring.png", 200, 200), (logo, "Kzv_Logo.png", 200, 200)], [
+            ("in", 0, 11, [(ring, 0, 200, 200, 0.2, 0.2, 0, 0), (ring, 11, 200, 200, 1, 1, 0, 200),
+                           (logo, 0, 200, 200, 0.1, 0.1, -30, 0), (logo, 11, 200, 200, 1, 1, 0, 255)]),
+            ("wait", 12, 35, [(ring, 12, 200, 200, 1, 1, 0, 200), (ring, 24, 200, 200, 1.08, 1.08, 0, 255),
+                              (ring, 35, 200, 200, 1, 1, 0, 200), (logo, 12, 200, 200, 1, 1, 0, 255),
+                              (logo, 24, 200, 200, 1.04, 1.04, 4, 255), (logo, 35, 200, 200, 1, 1, 0, 255)]),
+            ("out", 36, 47, [(ring, 36, 200, 200, 1, 1, 0, 200), (ring, 47, 200, 200, 1.6, 1.6, 0, 0),
+                             (logo, 36, 200, 200, 1, 1, 0, 255), (logo, 47, 200, 200, 0.1, 0.1, 30, 0)]),
+        ])
+
+
+def caged_children():
+    """The ten caged children: a child in a cage ("locked"), the cage bursting open ("unlocked")
+    and the freed child hopping ("idle"). The configuration recolours the shirt per child."""
+    picture("Children/Kid_Body.png", 22, 34, (250, 200, 150, 255))
+    picture("Children/Kid_Shirt.png", 26, 18, (255, 255, 255, 255))
+    picture("Children/Cage.png", 48, 56, (120, 120, 130, 170))
+    body, shirt, cage = "body", "shirt", "cage"
+    for n in range(1, 11):
+        sam("Children/child%d.sam" % n,
+            "A caged child of the map: \"locked\" in the cage, \"unlocked\" breaking out, \"idle\"\n"
+            "free and hopping. The \"shirt\" part takes the child's colour.",
+            (60, 60), [(body, "Kid_Body.png", 30, 26), (shirt, "Kid_Shirt.png", 30, 20),
+                       (cage, "Cage.png", 30, 30)], [
+                ("locked", 0, 11, [(body, 0, 30, 26, 1, 1, 0, 255), (body, 6, 30, 26, 1, 0.96, 0, 255),
+                                   (body, 11, 30, 26, 1, 1, 0, 255), (shirt, 0, 30, 20, 1, 1, 0, 255),
+                                   (cage, 0, 30, 30, 1, 1, 0, 255), (cage, 11, 30, 30, 1, 1, 0, 255)]),
+                ("unlocked", 12, 23, [(body, 12, 30, 26, 1, 1, 0, 255), (body, 23, 30, 32, 1, 1, 0, 255),
+                                      (shirt, 12, 30, 20, 1, 1, 0, 255), (shirt, 23, 30, 26, 1, 1, 0, 255),
+                                      (cage, 12, 30, 30, 1, 1, 0, 255), (cage, 23, 30, 30, 1.8, 1.8, 25, 0)]),
+                ("idle", 24, 35, [(body, 24, 30, 26, 1, 1, 0, 255), (body, 30, 30, 34, 1, 1, 0, 255),
+                                  (body, 35, 30, 26, 1, 1, 0, 255), (shirt, 24, 30, 20, 1, 1, 0, 255),
+                                  (shirt, 30, 30, 28, 1, 1, 0, 255), (shirt, 35, 30, 20, 1, 1, 0, 255),
+                                  (cage, 24, 30, 30, 1, 1, 0, 0)]),
+            ])
+
+
+# ------------------------------------------------------------------------------ the stage map
+
+STAGES = 75
+MAP_HEIGHT = 4800
+AREA_COLOURS = [(120, 190, 90, 255), (90, 170, 200, 255), (210, 180, 110, 255), (160, 120, 190, 255),
+                (100, 150, 110, 255), (200, 130, 100, 255), (120, 130, 200, 255), (190, 190, 120, 255),
+                (130, 190, 180, 255), (170, 100, 130, 255)]
+AREA_ENDS = [6, 13, 20, 27, 34, 42, 50, 58, 66, 74]
+
+
+def stage_position(i):
+    import math
+    return [round(160 + 92 * math.sin(i * 0.9)), 80 + i * 62]
+
+
+def stage_map():
+    for a, colour in enumerate(AREA_COLOURS):
+        picture("MapScreen/Area%d.png" % (a + 1), 64, 96, colour)
+    disc("MapScreen/StageDisc.png", 40, (255, 255, 255, 255))
+    disc("MapScreen/StageButton.png", 44, (255, 255, 255, 90))
+    disc("MapScreen/levelglow.png", 52, (255, 250, 170, 200))
+    picture("MapScreen/Lock.png", 16, 18, (90, 90, 100, 255))
+    picture("MapScreen/clouds.png", 160, 60, (255, 255, 255, 200))
+    bands = [sprite("MapScreen/Area%d.png" % (a + 1), (160, 240 + 480 * a), scale=5)
+             for a in range(10)]
+    indicators = [node("Node", customClass="StageIndicator", tag=i, position=stage_position(i),
+                       contentSize=[40, 40], anchor=[0.5, 0.5], children=[
+                           sprite("MapScreen/StageDisc.png", (20, 20), tag=1),
+                           sprite("MapScreen/Lock.png", (31, 9), tag=2),
+                           label("0", (20, 20), 16, tag=3, color=(60, 40, 30))])
+                  for i in range(STAGES)]
+    items = [image_button(None, "stageClicked", "MapScreen/StageButton.png", stage_position(i), tag=i)
+             for i in range(STAGES)]
+    markers = []
+    start = 0
+    for a, end in enumerate(AREA_ENDS):
+        middle = (start + end) // 2
+        y = stage_position(middle)[1] + 20
+        x = 40 if stage_position(middle)[0] > 160 else 130
+        markers.append(node("Node", member="Boss%d" % (a + 1), position=[x, y]))
+        start = end + 1
+    scene("MapScreen/MapScreen.ccbi", node(
+        "Layer", customClass="MapHandler", contentSize=[320, MAP_HEIGHT], children=bands + [
+            node("Node", member="IndicatorContainer", position=[0, 0], anchor=[0, 0],
+                 contentSize=[320, MAP_HEIGHT], children=indicators),
+            menu(items, member="stagesMenu"),
+        ] + markers))
+
+# ------------------------------------------------------------------------------ the home hub
+
+HUB = "HomeScreen/Hub/"
+SMALL = "Buttons/SmallBtn.plist"
+
+
+def round_button(name, colour, size=44):
+    disc(HUB + name, size, colour)
+    return HUB + name
+
+
+def item_menu(tag, button, marker=None, pos=(34, 34)):
+    """A pop-out menu's item: a menu (so that its button takes touches) holding the button and,
+    optionally, its marker (tag 1)."""
+    children = [button]
+    if marker:
+        children.append(sprite(marker, (14, 14), tag=1))
+    return menu(children, pos=pos, tag=tag)
+
+
+def hub():
+    picture(HUB + "TopBar.png", 320, 56, (30, 40, 80, 220))
+    disc(HUB + "Marker.png", 14, (230, 40, 40, 255))
+    picture(HUB + "Off.png", 30, 6, (230, 40, 40, 255))
+    picture(HUB + "Plus.png", 22, 22, (90, 190, 70, 255))
+    disc(HUB + "ChaiIcon.png", 28, (200, 120, 60, 255))
+    disc(HUB + "CoinIcon.png", 26, (250, 210, 60, 255))
+    disc(HUB + "KidIcon.png", 24, (250, 200, 150, 255))
+    picture(HUB + "Arrow.png", 20, 28, (255, 240, 90, 255))
+    picture(HUB + "PlayButton.png", 140, 50, (90, 190, 70, 255))
+    picture(HUB + "EndlessButton.png", 120, 36, (200, 100, 60, 255))
+    buttons = {
+        "offers": round_button("Offers.png", (230, 110, 170, 255)),
+        "buffs": round_button("Buffs.png", (160, 100, 210, 255)),
+        "gifts": round_button("Gifts.png", (240, 170, 60, 255)),
+        "gplus": round_button("Google.png", (220, 70, 60, 255)),
+        "fb": round_button("Facebook.png", (60, 90, 170, 255)),
+        "tokko": round_button("Tokko.png", (40, 170, 160, 255)),
+        "more": round_button("More.png", (150, 150, 160, 255)),
+        "inventory": round_button("Inventory.png", (120, 80, 40, 255), 52),
+        "settings": round_button("Settings.png", (110, 110, 130, 255), 52),
+        "gun": round_button("Gun.png", (200, 70, 70, 255)),
+        "wall": round_button("Wall.png", (150, 110, 80, 255)),
+        "power": round_button("Power.png", (230, 190, 50, 255)),
+        "music": round_button("Music.png", (80, 160, 220, 255)),
+        "sound": round_button("Sound.png", (90, 200, 140, 255)),
+        "notification": round_button("Notification.png", (230, 150, 70, 255)),
+    }
+    art.write("Icon.png", art.picture(40, 40, (250, 220, 80, 255)))
+    side = [
+        image_button("offersButton", "offersClicked", buttons["offers"], (26, 396)),
+        image_button(None, "buffsClicked", buttons["buffs"], (26, 346)),
+        image_button(None, "sendGiftsClicked", buttons["gifts"], (26, 296)),
+        image_button("gplusButton", "gplusClicked", buttons["gplus"], (294, 396)),
+        image_button("fbButton", "fbClicked", buttons["fb"], (294, 346)),
+        image_button("tokkoButton", "tokkoClicked", buttons["tokko"], (294, 296)),
+        image_button(None, "settingsPanelClicked", buttons["more"], (294, 246)),
+        image_button(None, "playCLicked", HUB + "PlayButton.png", (160, 44), children=[
+            label("PLAY", (70, 25), 26)]),
+        image_button(None, "endlessModeClicked", HUB + "EndlessButton.png", (160, 100), children=[
+            label("ENDLESS", (60, 18), 16)]),
+    ]
+    top = node("Node", tag=1423, position=[0, 0], children=[
+        sprite(HUB + "TopBar.png", (160, 452)),
+        node("Node", member="ChainNode", position=[62, 452], children=[
+            sprite(HUB + "ChaiIcon.png", (-32, 0)),
+            label("5", (-4, 5), 18, member="ChaiText"),
+            label("FULL", (-4, -12), 11, member="Timer"),
+            menu([image_button("chaiBuyButton", "openChaiBuy", HUB + "Plus.png", (28, 0))])]),
+        node("Node", member="CoinNode", position=[170, 452], children=[
+            sprite(HUB + "CoinIcon.png", (-38, 0)),
+            label("0", (-2, 0), 16, member="CoinsText"),
+            menu([image_button("coinsBuyButton", "openMarketTab", HUB + "Plus.png", (36, 0))])]),
+        sprite(HUB + "KidIcon.png", (256, 452)),
+        label("0/10", (290, 452), 15, member="KidsText"),
+    ])
+    ctas = [sprite(HUB + "Arrow.png", (34, 78), scale=0, member=name, color=colour)
+            for name, colour in (("zoziCTA", [255, 120, 120]), ("wallCTA", [255, 220, 140]),
+                                 ("powerCTA", [255, 255, 120]))]
+    inventory = node("Node", customClass="MenuAnimator", member="inventoryMenu", position=[0, 0],
+                     children=[
+        menu([image_button("inventoryButton", "inventoryClicked", buttons["inventory"], (0, 0))],
+             pos=(34, 34), tag=0),
+        sprite(HUB + "Marker.png", (52, 52), tag=1),
+        item_menu(2, image_button("gunButton", "showWeaponsTab", buttons["gun"], (0, 0)),
+                  HUB + "Marker.png", (34, 104)),
+        item_menu(3, image_button("wallButton", "showWallsTab", buttons["wall"], (0, 0)),
+                  HUB + "Marker.png", (84, 84)),
+        item_menu(4, image_button("powerButton", "showPowerUpsTab", buttons["power"], (0, 0)),
+                  HUB + "Marker.png", (104, 34)),
+    ])
+    switches = [(2, "musicButton", "music"), (3, "soundButton", "sound"),
+                (4, "notificationButton", "notification")]
+    places = [(286, 104), (236, 84), (216, 34)]
+    settings_items = []
+    for (tag, member, key), place in zip(switches, places):
+        settings_items.append(menu([
+            image_button(member, "settingsSubMenuClicked", buttons[key], (0, 0), tag=tag),
+            sprite(HUB + "Off.png", (0, 0), tag=1, rotation=-40)], pos=place, tag=tag))
+    settings = node("Node", customClass="MenuAnimator", member="settingsMenu", position=[0, 0],
+                    children=[menu([image_button("settingsButton", "settingsClicked",
+                                                 buttons["settings"], (0, 0))], pos=(286, 34), tag=0)]
+                    + settings_items)
+    panel = node("File", file="HomeScreen/SettingScreen.ccbi", visible=False)
+    scene("HomeScreen/HomeScreen.ccbi", node(
+        "Layer", customClass="HomeScreen", children=[top, menu(side, tag=1424)] + ctas +
+        [inventory, settings, panel]))
+
+
+def setting_panel():
+    """The settings panel nested in the hub's file; its switches show their state through the
+    frames of "Buttons/SmallBtn.plist"."""
+    sheet(SMALL, "SmallBtn.png", [
+        ("SmallBtn_36x41.png", 36, 41, (240, 240, 240, 255)),
+        ("Btn_Music_On.png", 30, 30, (80, 160, 220, 255)),
+        ("Btn_Music_Off.png", 30, 30, (110, 110, 120, 255)),
+        ("Btn_Sound_On.png", 30, 30, (90, 200, 140, 255)),
+        ("Btn_Sound_Off.png", 30, 30, (110, 110, 120, 255)),
+        ("Btn_Notification_On.png", 30, 30, (230, 150, 70, 255)),
+        ("Btn_Notification_Off.png", 30, 30, (110, 110, 120, 255)),
+    ])
+    picture("HomeScreen/Settings/Panel.png", 260, 300, (250, 236, 205, 255))
+    picture("HomeScreen/Settings/Restart.png", 150, 40, (210, 110, 60, 255))
+    picture("HomeScreen/Settings/Link.png", 110, 26, (250, 236, 205, 0))
+
+    def switch(member, selector, x, caption):
+        n = node("MenuItemImage", customClass="AnimatedButton", member=member, selector=selector,
+                 position=[x, 200], normalImage="HomeScreen/Settings/Link.png",
+                 contentSize=[60, 60])
+        n["custom"] = {"animFile": "ZoziAnimations/Buttons/Button_Icon.sam",
+                       "Icon.png": "SmallBtn_36x41.png"}
+        return [n, label(caption, (x, 160), 12, color=(60, 40, 30))]
+
+    switches = switch("music", "musicClicked", 60, "Music") + \
+        switch("sound", "soundClicked", 130, "Sound") + \
+        switch("notification", "homeClicked", 200, "Alerts")
+    group = node("Node", tag=1, position=[160, 240], anchor=[0.5, 0.5], contentSize=[260, 300],
+                 animations={"appear": {"scale": keys((0, 0.2), (0.2, 1.05, "easeOut"), (0.25, 1))},
+                             "hide": {"scale": keys((0, 1), (0.2, 0.0, "easeIn"))}},
+                 children=[
+        sprite("HomeScreen/Settings/Panel.png", (130, 150)),
+        label("SETTINGS", (130, 272), 24, custom_class="ShadowLabel"),
+        label("Terms of Service", (70, 40), 24, member="tosText", scale=0.5, color=(40, 70, 160)),
+        label("Privacy Policy", (190, 40), 24, member="privacyText", scale=0.5, color=(40, 70, 160)),
+        menu(switches[0::2] + [
+            image_button(None, "restartClicked", "HomeScreen/Settings/Restart.png", (130, 100),
+                         children=[label("RESTART STAGE", (75, 20), 16)]),
+            image_button(None, "linkClicked", "HomeScreen/Settings/Link.png", (70, 40), tag=20),
+            image_button(None, "linkClicked", "HomeScreen/Settings/Link.png", (190, 40), tag=21),
+            image_button(None, "closeClicked", CLOSE, (250, 290)),
+        ]),
+    ] + switches[1::2])
+    scene("HomeScreen/SettingScreen.ccbi", node("Node", customClass="SettingScreen", children=[group]),
+          sequences=[("appear", 0.25), ("hide", 0.2)], sheets=[SMALL])
+
+
+def buff_popup():
+    """The buffs: seven cards (tag k, their button tag 10k) with cover, picture, count and
+    description; card 5 sits where a card is enlarged."""
+    picture("HomeScreen/Buffs/Card.png", 84, 104, (250, 236, 205, 255))
+    picture("HomeScreen/Buffs/Cover.png", 56, 56, (120, 120, 130, 255))
+    picture("HomeScreen/Buffs/Banner.png", 200, 44, (160, 100, 210, 255))
+    disc("HomeScreen/Buffs/CountBubble.png", 24, (230, 60, 60, 255))
+    picture("HomeScreen/Buffs/Tap.png", 84, 104, (0, 0, 0, 0))
+    colours = [(220, 80, 80, 255), (80, 160, 220, 255), (230, 130, 40, 255), (90, 200, 140, 255),
+               (200, 90, 200, 255), (120, 120, 220, 255), (240, 200, 60, 255)]
+    places = [(70, 320), (160, 320), (250, 320), (70, 200), (160, 200), (250, 200), (160, 80)]
+    cards = []
+    for k in range(1, 8):
+        disc("HomeScreen/Buffs/Buff%d.png" % k, 50, colours[k - 1])
+        cards.append(node("Node", tag=k, position=list(places[k - 1]), anchor=[0.5, 0.5],
+                          contentSize=[84, 104], animations={"hide": {"visible": keys((0, True), (0.2, False))}},
+                          children=[
+            sprite("HomeScreen/Buffs/Card.png", (42, 52)),
+            sprite("HomeScreen/Buffs/Cover.png", (42, 62), member="Unknown%d" % k),
+            sprite("HomeScreen/Buffs/Buff%d.png" % k, (42, 62), member="Icon%d" % k),
+            label("Collect buffs in stages", (42, 16), 9, member="description%d" % k,
+                  color=(60, 40, 30), dimensions=[78, 26], hAlign="center", vAlign="center"),
+            node("Node", position=[72, 92], children=[
+                sprite("HomeScreen/Buffs/CountBubble.png", (0, 0)),
+                label("0", (0, 0), 12, member="count%d" % k)]),
+            menu([image_button(None, "elementClicked", "HomeScreen/Buffs/Tap.png", (42, 52),
+                               tag=10 * k)]),
+        ]))
+    scene("HomeScreen/BuffScreen.ccbi", node("Layer", customClass="BuffScreen", children=[
+        node("Node", tag=999, position=[160, 420], animations={
+            "hide": {"position": keys((0, [160, 420]), (0.2, [160, 560]))}}, children=[
+            sprite("HomeScreen/Buffs/Banner.png", (0, 0)), label("BUFFS", (0, 0), 24)]),
+    ] + cards + [menu([image_button(None, "NextClicked", CLOSE, (290, 420))])]),
+        sequences=[("hide", 0.2)])
+
+
+# ------------------------------------------------------------------------------ intro and title
+
+
+def intro_story():
+    """Three pictures of the story, one after the other, with the skip button."""
+    pages = [("Zozi's village lived in peace...", (120, 180, 230, 255)),
+             ("...until the Globbos came for the children!", (150, 90, 160, 255)),
+             ("Zozi builds a wall. Time to fight back!", (230, 150, 70, 255))]
+    children = []
+    for n, (caption, colour) in enumerate(pages, start=1):
+        picture("Story/Page%d.png" % n, 80, 120, colour)
+        start, end = 3.0 * (n - 1), 3.0 * n
+        fade = [(0, 0 if n > 1 else 255)]
+        if n > 1:
+            fade += [(start - 0.01, 0), (start + 0.5, 255)]
+        if n < 3:
+            fade += [(end - 0.5, 255), (end, 0)]
+        else:
+            fade += [(end, 255)]
+        children.append(sprite("Story/Page%d.png" % n, (160, 240), tag=n, scale=4,
+                               animations={"Storyboard": {"opacity": keys(*fade)}},
+                               children=[label(caption, (40, 12), 5, dimensions=[76, 20],
+                                               hAlign="center")]))
+    picture("Story/Skip.png", 70, 30, (40, 40, 40, 200))
+    children.append(menu([image_button(None, "skipClicked", "Story/Skip.png", (276, 24),
+                                       children=[label("SKIP", (35, 15), 14)])], tag=0))
+    scene("MainScene.ccbi", node("Layer", customClass="StoryBoard", children=children),
+          sequences=[("Storyboard", 9.0)])
+
+
+def title_screen():
+    """The title: the play button, the social buttons and the links. The Google button's two
+    looks ("Connect_Google.png", "Connect_Play.png") share one texture."""
+    sheet("HomeScreen/Title.plist", "Title.png", [
+        ("Connect_Google.png", 48, 48, (220, 70, 60, 255)),
+        ("Connect_Play.png", 48, 48, (80, 180, 70, 255)),
+    ])
+    picture("HomeScreen/Title/Background.png", 80, 120, (120, 190, 230, 255))
+    picture("HomeScreen/Title/Logo.png", 240, 120, (250, 200, 70, 255))
+    buttons = [
+        text_button("m_playButton", "playClicked", "Green_Button.png", (160, 170), "PLAY",
+                    scale=1.2),
+        image_button("gplusButton", "gplusClicked", "Connect_Google.png", (70, 90)),
+        image_button("fbButton", "fbClicked", HUB + "Facebook.png", (130, 90)),
+        image_button("tokkoButton", "tokkoClicked", HUB + "Tokko.png", (190, 90)),
+        image_button(None, "sendGiftsClicked", HUB + "Gifts.png", (250, 90)),
+        text_button("termsButton", "termsClicked", "Gray_Button.png", (60, 28), "Terms",
+                    scale=0.6),
+        text_button("privacyButton", "privacyClicked", "Gray_Button.png", (160, 28), "Privacy",
+                    scale=0.6),
+        text_button("moreGameButton", "moreGamesClicked", "Blue_Button.png", (260, 28), "More",
+                    scale=0.6),
+    ]
+    scene("HomeScreen/HomeScreenNew.ccbi", node("Layer", customClass="LoadScreen", children=[
+        sprite("HomeScreen/Title/Background.png", (160, 240), scale=4),
+        sprite("HomeScreen/Title/Logo.png", (160, 360), children=[
+            label("ZOZI", (120, 78), 40), label("and the Globbos", (120, 36), 20)]),
+        menu(buttons),
+    ]), sheets=[BUTTONS, "HomeScreen/Title.plist"])
+
+
+def main():
+    popup_host()
+    dialogs()
+    splash_logo()
+    caged_children()
+    stage_map()
+    hub()
+    setting_panel()
+    buff_popup()
+    intro_story()
+    title_screen()
+
+
+if __name__ == "__main__":
+    main()
