@@ -1,6 +1,7 @@
 #include "pictures/ScreenList.h"
 
 #include "pictures/EngineScenes.h"
+#include "pictures/GameplayScenes.h"
 
 namespace pictures {
 
@@ -27,6 +28,16 @@ const std::vector<Screen>& screens() {
          Request()},
         {"toolkit/transition", "the animated transition holding a tip", animTransitionScene,
          Request().steps(50)},
+        // The pieces of a stage.
+        {"gameplay/creatures-walk", "every creature type walking",
+         [] { return creaturesScene("walk"); }, Request().steps(20)},
+        {"gameplay/creatures-attack", "every creature type attacking",
+         [] { return creaturesScene("attack"); }, Request().steps(20)},
+        {"gameplay/weapons", "Zozi with each weapon, the top row shooting", weaponsScene,
+         Request().steps(10)},
+        {"gameplay/wall-stages", "the wall intact, damaged and destroyed", wallStagesScene,
+         Request().steps(400)},
+        {"gameplay/powerups", "each power-up in play", powerUpsScene, Request().steps(12)},
     };
     return list;
 }
