@@ -16,6 +16,10 @@ namespace zozi_test {
 void PictureTest::SetUp() {
     GameTest::SetUp();
     engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
+    // The level files the phone places in the writable directory before the game reads them.
+    for (const char* name : {"GameConfig.json", "Stages.json"}) {
+        writeFile(writable_ + "/" + name, readFile(std::string(ZOZI_SOURCE_ASSETS) + "/" + name));
+    }
     ASSERT_TRUE(pictures::PictureRunner::shared().ready()) << "no headless GL context";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures in tests: the game's own assets (fonts, shader, animations), a scratch writable
-// directory, and the headless runner that the picture tool uses. Pixel helpers read a picture
-// at a point of the 320 x 480 design area (origin bottom left).
+// directory holding the shipped level files as the phone places them, and the headless runner
+// that the picture tool uses. Pixel helpers read a picture at a point of the 320 x 480 design
+// area (origin bottom left).
 
 #include <gtest/gtest.h>
 
