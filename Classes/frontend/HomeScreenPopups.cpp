@@ -223,9 +223,13 @@ void HomeScreen::showRateUs() {
 
 void HomeScreen::onEnter() {
     PopupScreen::onEnter();
-    // A stretch of play begins at the hub: the day logic runs first, then the chooser offers
-    // today's daily popup, or else the received gifts (LifeUpdated).
-    DailyBonusSystem::sharedDailyBonusSystem()->start();
+    // A stretch of play begins at the hub. The daily bonus is on once stopped in any run (which
+    // isDailyBonusReady turns into its flag), so that start runs the day logic before the
+    // chooser reads the day; then the chooser offers today's popup, or else the received gifts
+    // (LifeUpdated).
+    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+    daily->isDailyBonusReady();
+    daily->start();
     showDailBonusScreen();
     showRateUs();
     showSocialPerDay();
