@@ -44,6 +44,12 @@ void placeFromAssets(const std::string& asset, const std::string& name) {
 // The game as the phone leaves it before the hub: the level data, the two lists, no saved
 // progress, a fresh run.
 void setUpGame() {
+    if (!GameConfig::config.IsObject()) {
+        // The level files as the phone places them (the picture tool has; a test may not).
+        placeFromAssets("GameConfig.json", "GameConfig.json");
+        placeFromAssets("Stages.json", "Stages.json");
+        GameConfig::reset();
+    }
     useTheGamesWindow();
     if (!StagesSystem::isFileReady) {
         StagesSystem::getStagesVector();
