@@ -381,6 +381,7 @@ TEST_F(QuestBoxTest, AFileWithoutTheMembersAndMostSequencesStillPaysAndCloses) {
     ASSERT_NE(popup, nullptr);
     // A host without a file of its own: shown and closed at once.
     PopupContainer* host = PopupContainer::create();
+    host->retain();  // to look at it once it has left
     engine::Node* place = engine::Node::create();
     place->setTag(PopupContainer::kContentTag);
     host->addChild(place);
@@ -397,4 +398,5 @@ TEST_F(QuestBoxTest, AFileWithoutTheMembersAndMostSequencesStillPaysAndCloses) {
     popup->KeyBackHandler();
     EXPECT_EQ(host->getParent(), nullptr);
     EXPECT_FALSE(PopupContainer::isActive);
+    host->release();
 }
