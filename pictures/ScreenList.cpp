@@ -2,6 +2,7 @@
 
 #include "pictures/EngineScenes.h"
 #include "pictures/GameplayScenes.h"
+#include "pictures/ProgressScenes.h"
 
 namespace pictures {
 
@@ -38,6 +39,29 @@ const std::vector<Screen>& screens() {
         {"gameplay/wall-stages", "the wall intact, damaged and destroyed", wallStagesScene,
          Request().steps(400)},
         {"gameplay/powerups", "each power-up in play", powerUpsScene, Request().steps(12)},
+        // The quest popup and the daily bonus popup on the hub.
+        {"quests/running", "the quest popup: a timed task counting down, a buff as the reward",
+         [] { return questPopupScene(QuestShown::RUNNING); }, Request().steps(40)},
+        {"quests/running-640x960", "the quest popup under way on a bigger phone",
+         [] { return questPopupScene(QuestShown::RUNNING); }, Request().size(640, 960).steps(40)},
+        {"quests/done", "the quest popup offering the reward of a complete quest",
+         [] { return questPopupScene(QuestShown::COMPLETE); }, Request().steps(110)},
+        {"quests/collected", "the quest popup after the tap: the reward paid, the next quest",
+         [] { return questPopupScene(QuestShown::COMPLETE); },
+         Request().steps(200).tap(160, 240, 110)},
+        {"quests/no-more", "the quest popup once the list is used up",
+         [] { return questPopupScene(QuestShown::NO_MORE); }, Request().steps(40)},
+        {"daily/first-day", "the daily task popup on the first day, its creature grown in",
+         [] { return dailyPopupScene(0, false); }, Request().steps(110)},
+        {"daily/last-day", "the daily task popup on the fifth day",
+         [] { return dailyPopupScene(4, false); }, Request().steps(110)},
+        {"daily/last-day-640x960", "the daily task popup on the fifth day on a bigger phone",
+         [] { return dailyPopupScene(4, false); }, Request().size(640, 960).steps(110)},
+        {"daily/reward", "the daily reward popup of the third day",
+         [] { return dailyPopupScene(2, true); }, Request().steps(60)},
+        {"daily/tomorrow", "the daily reward collected: tomorrow's reward announced",
+         [] { return dailyPopupScene(2, true); },
+         Request().steps(120).tap(dailyButtonPoint(320, 480).x, dailyButtonPoint(320, 480).y, 40)},
     };
     return list;
 }

@@ -358,6 +358,7 @@ def hub():
         "fb": round_button("Facebook.png", (60, 90, 170, 255)),
         "tokko": round_button("Tokko.png", (40, 170, 160, 255)),
         "more": round_button("More.png", (150, 150, 160, 255)),
+        "quests": round_button("Quests.png", (70, 170, 110, 255)),
         "inventory": round_button("Inventory.png", (120, 80, 40, 255), 52),
         "settings": round_button("Settings.png", (110, 110, 130, 255), 52),
         "gun": round_button("Gun.png", (200, 70, 70, 255)),
@@ -372,6 +373,8 @@ def hub():
         image_button("offersButton", "offersClicked", buttons["offers"], (26, 396)),
         image_button(None, "buffsClicked", buttons["buffs"], (26, 346)),
         image_button(None, "sendGiftsClicked", buttons["gifts"], (26, 296)),
+        image_button(None, "questModeClicked", buttons["quests"], (26, 246), children=[
+            label("QUESTS", (22, -6), 9)]),
         image_button("gplusButton", "gplusClicked", buttons["gplus"], (294, 396)),
         image_button("fbButton", "fbClicked", buttons["fb"], (294, 346)),
         image_button("tokkoButton", "tokkoClicked", buttons["tokko"], (294, 296)),

@@ -295,8 +295,10 @@ QUESTS = [
                         "BUFF_WALLHEALTH", 3)]),
 ]
 
-DAILY = [(3, "COINS", 100), (4, "BUFF_WALLHEALTH", 1), (5, "COINS", 250),
-         (6, "PREMIUM_COINS", 2), (8, "WEAPON2", 1)]
+# Per day: kills, reward, amount and the text shown after the amount.
+DAILY = [(3, "COINS", 100, "COINS"), (4, "BUFF_WALLHEALTH", 1, "WALL HEALTH BUFF"),
+         (5, "COINS", 250, "COINS"), (6, "PREMIUM_COINS", 2, "PREMIUM COINS"),
+         (8, "WEAPON2", 1, "CRICKETGUN")]
 
 
 def achievements():
@@ -327,10 +329,10 @@ def quest_list():
 
 def daily_list():
     tasks = []
-    for day, (quantity, rtype, reward) in enumerate(DAILY):
+    for day, (quantity, rtype, reward, info) in enumerate(DAILY):
         tasks.append({"id": 200 + day, "task": "KILLED_MYSTERY_GLOBBO", "quantity": quantity,
                       "timeLimit": 0, "isCumulative": False,
-                      "title": "Day %d" % (day + 1), "info": "for catching them all",
+                      "title": "Day %d" % (day + 1), "info": info,
                       "img": "DailyBonus/day%d.png" % (day + 1), "rewardtype": rtype,
                       "reward": reward})
     return [{"tasks": tasks}]

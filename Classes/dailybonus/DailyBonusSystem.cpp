@@ -11,6 +11,8 @@
 #include "data/Analytics.h"
 #include "data/ByteStream.h"
 #include "data/GameConfig.h"
+#include "data/Inventory.h"
+#include "data/SaveJournal.h"
 #include "data/TaskReader.h"
 
 namespace {
@@ -49,6 +51,11 @@ DayRelation relation(uint32_t stored) {
 
 // Far larger than any state (23 + 511 bytes); a larger file is not read at all.
 constexpr size_t kMaxStateFileBytes = 64 * 1024;
+constexpr size_t kStateFieldBytes = 23;
+constexpr const char* kStateFileName = "something.dat";
+
+const bool kJournalCheck =
+    (SaveJournal::registerImageCheck(kStateFileName, &DailyBonusSystem::isStateFile), true);
 
 }  // namespace
 
@@ -72,11 +79,13 @@ std::string DailyBonusSystem::taskListPath() {
 }
 
 std::string DailyBonusSystem::saveFilePath() {
-    return engine::FileUtils::getWritablePath() + "/something.dat";
+    return engine::FileUtils::getWritablePath() + "/" + kStateFileName;
 }
 
 void DailyBonusSystem::load() {
     Quorix::Log("DailyBonus", "Load");
+    // A collected reward cut short by a crash is finished before the state is read.
+    SaveJournal::recover();
     std::string state;
     bool haveState = engine::FileUtils::readFile(saveFilePath(), &state, kMaxStateFileBytes);
     std::string path = taskListPath();
@@ -317,7 +326,38 @@ void DailyBonusSystem::save() {
     }
     if (!engine::FileUtils::writeFileAtomically(saveFilePath(), toBytes())) {
         engine::log("Could not save the Quest Tracking File.");
+        return;
     }
+    SaveJournal::supersede(kStateFileName);
+}
+
+bool DailyBonusSystem::isStateFile(const std::string& bytes) {
+    ByteReader in(bytes);
+    uint32_t length = 0;
+    return in.skip(kStateFieldBytes - 4) && in.u32(&length) && length <= kMaxNameBytes &&
+           in.remaining() == length;
+}
+
+bool DailyBonusSystem::collectReward() {
+    engine::log("+DailyBonusSystem::collectReward()");
+    const Task* today = getTodaysTask();
+    if (today == nullptr || !giftPending || !isTaskCompleted()) {
+        engine::log("DailyBonusSystem: %s; nothing to collect",
+                    today == nullptr ? "no task list"
+                    : !giftPending   ? "today's gift was collected already"
+                                     : "today's task is not complete");
+        return false;
+    }
+    Inventory::addItemCount(today->rewardtype, today->reward);
+    giftPending = false;
+    Quorix::Log("DailyBonus", "Save");
+    bool saved =
+        SaveJournal::commit({{"inventory.dat", Inventory::toBytes()}, {kStateFileName, toBytes()}});
+    if (!saved) {
+        engine::log("Could not save the Quest Tracking File.");
+    }
+    engine::log("-DailyBonusSystem::collectReward()");
+    return true;
 }
 
 bool DailyBonusSystem::isDailyBonusReady() {

@@ -59,10 +59,18 @@ class DailyBonusSystem : public engine::Ref {
     // Writes "something.dat" atomically. Nothing is written (logged) before a load has read a
     // task list, so a stored state is never replaced by a fresh one.
     void save();
+    // Pays today's reward (its rewardtype and reward), marks the gift collected and saves the
+    // inventory and "something.dat" as one step, so that a crash can neither lose the reward
+    // nor pay it twice. False (logged, nothing changed) without a task list, while today's task
+    // is not complete, or once today's gift has been collected.
+    bool collectReward();
     // The file image of the state, and its reading: the fields the bytes hold whole replace the
     // current ones; false (logged) when the bytes are not a whole state file.
     std::string toBytes() const;
     bool fromBytes(const std::string& bytes);
+    // Whether the bytes are a whole state file: the fields, then a name of L bytes (at most
+    // 511) and nothing after it.
+    static bool isStateFile(const std::string& bytes);
 
     bool isDailyBonusReady();
     // The day's mystery creature type from the configuration's "mysteryglobbos" "Names".

@@ -33,7 +33,6 @@
 #include "frontend/MapHandler.h"
 #include "frontend/MenuAnimator.h"
 #include "frontend/PopupContainer.h"
-#include "frontend/ProgressPopups.h"
 #include "frontend/SceneFile.h"
 #include "frontend/SettingScreen.h"
 #include "frontend/StageEntry.h"
@@ -333,6 +332,7 @@ engine::SEL_MenuHandler HomeScreen::onResolveMenuSelector(engine::Ref* target,
     ZOZI_BIND_SELECTOR("showWallsTab", HomeScreen::showWallTab);
     ZOZI_BIND_SELECTOR("showWeaponsTab", HomeScreen::showWeaponsTab);
     ZOZI_BIND_SELECTOR("endlessModeClicked", HomeScreen::endlessModeClicked);
+    ZOZI_BIND_SELECTOR("questModeClicked", HomeScreen::questModeClicked);
     ZOZI_BIND_SELECTOR("settingsPanelClicked", HomeScreen::settingsPanelClicked);
     return nullptr;
 }

@@ -4,8 +4,9 @@
 // the freed children, the two pop-out menus (inventory: the weapon, wall and power-up tabs;
 // settings: the music, sound and notification switches), the settings panel and the buttons
 // that open the popups (the shop's tabs, the coin shop, the lives dialog, the buffs, the social
-// popups) in popup hosts. Entering it raises at most one prompt (received gifts, rating, the
-// daily social prompt); its back key closes what is open, or asks to quit.
+// popups, the quests) in popup hosts. Entering it starts the daily bonus and raises at most one
+// prompt (the day's daily bonus popup, else received gifts; rating; the daily social prompt);
+// its back key closes what is open, or asks to quit.
 
 #include <string>
 
@@ -123,8 +124,12 @@ class HomeScreen : public PopupScreen,
     // The lives dialog's ask button: the ask-friends picker once the dialog has closed.
     void chaiCupClosed() { showAskFriendsPopUp(); }
     void sendInviteCallBackClosed() { sendInviteCallBack(); }
+    // The quest popup, unless a popup is shown; the popup closes through its own close.
     void questModeClicked(engine::Ref* sender);
     void endlessModeClicked(engine::Ref* sender);
+    // The chooser of the daily popups: the task popup once per run while today's task is under
+    // way and the daily bonus is on, else the reward popup once per run while a completed day's
+    // reward waits, else LifeUpdated.
     void showDailBonusScreen();
     void showPromoBox() { showPromoBoxOnce(&isPromoShown); }
 

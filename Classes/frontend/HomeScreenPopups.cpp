@@ -4,16 +4,32 @@
 #include "base/UserDefault.h"
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
+#include "dailybonus/DailyBonusPopUp.h"
 #include "dailybonus/DailyBonusSystem.h"
+#include "engine/MenuItemImage.h"
 #include "frontend/BuffScreen.h"
 #include "frontend/HomeScreen.h"
 #include "frontend/MenuAnimator.h"
 #include "frontend/PopupContainer.h"
-#include "frontend/ProgressPopups.h"
 #include "frontend/SettingScreen.h"
 #include "frontend/StageEntry.h"
+#include "quests/QuestBox.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
+
+namespace {
+
+// The popup takes every close of its host (the host's close and the back key) through its own
+// handler, and brings its own close: the host's stays hidden.
+template <class T>
+void adoptPopupClose(PopupContainer* host, T* popup, void (T::*handler)()) {
+    host->setHideDelegate(popup, handler);
+    if (host->closeButton != nullptr) {
+        host->closeButton->setVisible(false);
+    }
+}
+
+}  // namespace
 
 void HomeScreen::PopupCloseCallback() {
     handleGPIcon();
@@ -129,12 +145,16 @@ void HomeScreen::questModeClicked(engine::Ref* /*sender*/) {
     if (PopupContainer::isActive) {
         return;
     }
-    engine::Node* quests = ProgressPopups::questBox();
+    SoundEffects::playSound("button");
+    QuestBox* quests = QuestBox::getQuestBox();
     PopupContainer* host = quests != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
+        enableMenus(true);
         return;
     }
+    quests->updateQuestData();
     addCentred(host, quests);
+    adoptPopupClose(host, quests, &QuestBox::KeyBackHandler);
     present(host);
 }
 
@@ -149,25 +169,30 @@ void HomeScreen::endlessModeClicked(engine::Ref* /*sender*/) {
 void HomeScreen::showDailBonusScreen() {
     DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
     bool ready = daily->isDailyBonusReady();
-    bool task = ready && daily->showTaskPopup && !daily->isTaskCompleted();
+    // Without a task list there is no task to show (isTaskCompleted is false then too).
+    bool task = ready && daily->getAllTasks() != nullptr && daily->showTaskPopup &&
+                !daily->isTaskCompleted();
     bool reward = !task && daily->isTaskCompleted() && daily->showRewardPopup && daily->giftPending;
     if ((!task && !reward) || PopupContainer::isActive) {
         LifeUpdated();
         return;
     }
-    PopupContainer* host = loadPopup();
-    engine::Node* popup = host != nullptr ? ProgressPopups::dailyBonus(reward, host) : nullptr;
-    if (popup == nullptr) {
+    DailyBonusPopUp* popup = DailyBonusPopUp::getNode();
+    PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
+    if (host == nullptr) {
         enableMenus(true);
         return;
     }
     addCentred(host, popup);
     present(host);
     if (task) {
+        popup->createDailyTaskPopUp();
         daily->showTaskPopup = false;
     } else {
+        popup->createDailyRewardPopUp();
         daily->showRewardPopup = false;
     }
+    adoptPopupClose(host, popup, &DailyBonusPopUp::KeyBackHandler);
 }
 
 // --- prompts ------------------------------------------------------------------------------------
@@ -198,7 +223,14 @@ void HomeScreen::showRateUs() {
 
 void HomeScreen::onEnter() {
     PopupScreen::onEnter();
-    LifeUpdated();
+    // A stretch of play begins at the hub. The daily bonus is on once stopped in any run (which
+    // isDailyBonusReady turns into its flag), so that start runs the day logic before the
+    // chooser reads the day; then the chooser offers today's popup, or else the received gifts
+    // (LifeUpdated).
+    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+    daily->isDailyBonusReady();
+    daily->start();
+    showDailBonusScreen();
     showRateUs();
     showSocialPerDay();
     if (!PopupContainer::isActive) {

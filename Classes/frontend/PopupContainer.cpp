@@ -150,6 +150,19 @@ void PopupContainer::toggleDataView() {
     if (animationManager != nullptr) {
         animationManager->clearAnimationCompletedCallback();
     }
+    if (hidePending) {
+        hidePending = false;
+        hide(nullptr);
+    }
+}
+
+void PopupContainer::hideWhenShown() {
+    if (busy && !hiding) {
+        engine::log("PopupContainer: closing once \"show\" has ended");
+        hidePending = true;
+        return;
+    }
+    hide(nullptr);
 }
 
 void PopupContainer::hide(engine::Ref* /*sender*/) {
@@ -170,6 +183,7 @@ void PopupContainer::hide(engine::Ref* /*sender*/) {
         return;
     }
     busy = true;
+    hiding = true;
     animationManager->setAnimationCompletedCallback(this, &PopupContainer::hideAndRemove);
     animationManager->runAnimationsForSequenceNamed("hide");
     if (pagination != nullptr) {
@@ -194,6 +208,7 @@ void PopupContainer::hideAndRemove() {
         removeFromParentAndCleanup(true);
     }
     busy = false;
+    hiding = false;
 }
 
 void PopupContainer::centreOnWindow() {

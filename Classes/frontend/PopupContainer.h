@@ -69,6 +69,10 @@ class PopupContainer : public engine::Layer,
     // hide delegate when one is set; nothing while a sequence runs; else "close" and the "hide"
     // sequence, after which the host is removed. A host without a manager closes at once.
     void hide(engine::Ref* sender);
+    // hide() for a popup that has latched its own closing and cannot be asked twice: a request
+    // that arrives while "show" runs is kept and carried out when "show" ends, instead of being
+    // dropped; one that arrives while "hide" runs is done already.
+    void hideWhenShown();
     // The end of "show".
     void toggleDataView();
     // The end of "hide": clears isActive, calls the close callback and leaves its parent.
@@ -124,6 +128,9 @@ class PopupContainer : public engine::Layer,
     engine::ccb::AnimationManager* animationManager = nullptr;  // retained
     Pagination* pagination = nullptr;                           // a descendant, not retained
     bool busy = false;
+    bool hiding = false;
+    // hideWhenShown() arrived during "show".
+    bool hidePending = false;
     // This host marked a popup active and has not finished hiding.
     bool marksActive = false;
 };

@@ -4,6 +4,8 @@
 
 #include "Classes/data/GameDataTest.h"
 #include "base/Clock.h"
+#include "base/FileUtils.h"
+#include "data/SaveJournal.h"
 
 using zozi_test::GameDataTest;
 using zozi_test::LogCapture;
@@ -308,4 +310,61 @@ TEST_F(DailyBonusSystemTest, PlayTimeAndTheMysteryCreature) {
     engine::Clock::advance(-1000);  // a clock set back adds no play time
     db->stop();
     EXPECT_EQ(db->playSeconds, 0u);
+}
+
+TEST_F(DailyBonusSystemTest, TodaysRewardIsPaidOnceAndSavedWithTheStateAsOneStep) {
+    loadWith(5);  // day 1: 2 kills for 100 coins
+    struct Refusal {
+        const char* why;
+        uint32_t kills;
+        bool pending;
+    };
+    for (const Refusal& r : {Refusal{"not complete", 1, true}, Refusal{"collected", 2, false}}) {
+        db->progress = r.kills;
+        db->giftPending = r.pending;
+        EXPECT_FALSE(db->collectReward()) << r.why;
+        EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 0u) << r.why;
+    }
+    EXPECT_FALSE(engine::FileUtils::isFileExist(inWritable("inventory.dat")));
+
+    db->giftPending = true;
+    ASSERT_TRUE(db->collectReward());
+    EXPECT_FALSE(db->collectReward());  // the gift is collected
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 100u);
+    EXPECT_FALSE(db->isGiftGiven());
+    Inventory::reset();
+    ASSERT_TRUE(Inventory::load());
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 100u);
+    db->reset();
+    loadWith(5);
+    EXPECT_FALSE(db->isGiftGiven());
+
+    db->reset();
+    EXPECT_FALSE(db->collectReward());  // no task list
+}
+
+TEST_F(DailyBonusSystemTest, AJournalledStateIsFinishedAtTheNextLoadWhenItIsWhole) {
+    const std::string collected = stateFile(69, 1, 3, 0, 0, 1, 0, "Zub1", 4);
+    struct Case {
+        std::string image;
+        bool applied;
+    };
+    const Case cases[] = {
+        {collected, true},
+        {collected.substr(0, collected.size() - 1), false},  // the name cut short
+        {stateFile(69, 1, 3, 0, 0, 1, 0, std::string(600, 'z'), 600), false},
+    };
+    for (const Case& c : cases) {
+        writeFile(inWritable("something.dat"), stateFile(69, 1, 3, 1, 0, 1, 0, "Zub1", 4));
+        SaveJournal::Entry entry;
+        entry.name = "something.dat";
+        entry.existed = true;
+        entry.before = SaveJournal::digest(readFile(inWritable("something.dat")));
+        entry.data = c.image;
+        writeFile(SaveJournal::journalPath(), SaveJournal::encode({entry}));
+        db->reset();
+        loadWith(5);
+        EXPECT_EQ(db->isGiftGiven(), !c.applied) << c.image.size();
+        EXPECT_FALSE(engine::FileUtils::isFileExist(SaveJournal::journalPath()));
+    }
 }

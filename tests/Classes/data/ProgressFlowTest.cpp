@@ -6,6 +6,7 @@
 #include "achievements/GpAchievements.h"
 #include "base/Clock.h"
 #include "base/PropertyList.h"
+#include "data/FilesReadyCallback.h"
 
 using zozi_test::GameDataTest;
 using zozi_test::writeFile;
@@ -84,4 +85,30 @@ TEST_F(ProgressFlowTest, ACounterChangeReachesEveryProgressSystemInOrder) {
     EXPECT_EQ(db->progress, 4u);
     EXPECT_TRUE(db->isTaskCompleted());
     EXPECT_EQ(host_.countOf("unlockAchievement"), 1u);
+}
+
+TEST_F(ProgressFlowTest, TheLevelFilesBringTheQuestsAndTheDailyBonusUpOnce) {
+    const std::string shipped = ZOZI_SOURCE_ASSETS;
+    for (const char* name : {"Stages.json", "GameConfig.json"}) {
+        writeFile(inWritable(name), zozi_test::readFile(shipped + "/" + name));
+    }
+    for (const char* name : {"QuestList.plist", "DailyBonusList.plist"}) {
+        writeFile(inWritable(name), zozi_test::readFile(shipped + "/desktop/" + name));
+    }
+    writeFile(inWritable("quest.dat"), std::string("\x01\x00", 2));  // on the second quest
+    FilesReadyCallback();
+    QuestSystem* qs = QuestSystem::sharedQuestSystem();
+    DailyBonusSystem* db = DailyBonusSystem::sharedDailyBonusSystem();
+    EXPECT_EQ(qs->title, "Sugar Rush");
+    ASSERT_EQ(qs->taskCount, 2);
+    ASSERT_EQ(db->getTaskListSize(), 5u);
+    // The configuration came first: the day's creature is one of its mystery creatures.
+    EXPECT_EQ(db->todaysMystreyGlobbo().rfind("Mystery", 0), 0u);
+
+    // A second call reads nothing again: the progress in memory stays.
+    qs->progress[0] = 7;
+    db->progress = 2;
+    FilesReadyCallback();
+    EXPECT_EQ(qs->progress[0], 7u);
+    EXPECT_EQ(db->progress, 2u);
 }

@@ -112,6 +112,26 @@ TEST_F(PopupContainerTest, AHideDelegateTakesEveryCloseUntilItIsCleared) {
     EXPECT_EQ(opener_->closes, 1);
 }
 
+TEST_F(PopupContainerTest, AHideThatWaitsForTheShowClosesOnceShownAndOnlyOnce) {
+    PopupContainer* host = opener_->open();
+    host->hideWhenShown();  // during "show": kept
+    EXPECT_EQ(soundCount("close"), 0u);
+    advance(0.35f);  // "show" ends, "hide" starts
+    EXPECT_EQ(soundCount("close"), 1u);
+    host->hideWhenShown();  // during "hide": done already
+    advance(0.25f);
+    EXPECT_EQ(soundCount("close"), 1u);
+    EXPECT_EQ(opener_->closes, 1);
+    EXPECT_EQ(hosts(), 0u);
+
+    PopupContainer* idle = opener_->open();
+    advance(0.35f);
+    idle->hideWhenShown();  // shown: at once
+    advance(0.25f);
+    EXPECT_EQ(opener_->closes, 2);
+    EXPECT_FALSE(PopupContainer::isActive);
+}
+
 TEST_F(PopupContainerTest, ACloseCallbackThatOpensTheNextPopupLeavesItShownAndActive) {
     PopupContainer* first = opener_->open();
     advance(0.35f);
