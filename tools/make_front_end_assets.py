@@ -77,6 +77,24 @@ def disc(path, size, fill):
     art.write(path, art.png(size, size, pixel))
 
 
+def close_icon(path, size):
+    """A red disc with a white cross: the popups' close button."""
+    r = size / 2.0
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - r, y + 0.5 - r
+        d = (dx * dx + dy * dy) ** 0.5
+        if d > r:
+            return b"\x00\x00\x00\x00"
+        if d > r - 2:
+            return b"\x8c\x2d\x28\xff"
+        if abs(abs(dx) - abs(dy)) < 2.6 and abs(dx) < r * 0.5:
+            return b"\xff\xff\xff\xff"
+        return b"\xd2\x46\x3c\xff"
+
+    art.write(path, art.png(size, size, pixel))
+
+
 # ------------------------------------------------------------------------------ node helpers
 
 
@@ -148,7 +166,7 @@ def popup_host():
     """The popup host: a backdrop (tag 11) the host scales over the window, the popup's place
     (tag 10), the tab heading and the close button; the popup grows in and shrinks away."""
     picture("HomeScreen/Popup/Backdrop.png", 100, 120, (10, 10, 30, 170))
-    picture("HomeScreen/Popup/Close.png", 36, 36, (210, 70, 60, 255))
+    close_icon("HomeScreen/Popup/Close.png", 36)
     scene("HomeScreen/WeaponScroller.ccbi", node(
         "Layer", customClass="WeaponScroller", children=[
             sprite("HomeScreen/Popup/Backdrop.png", (0, 0), tag=11, animations={
