@@ -99,7 +99,8 @@ bool MapHandler::onAssignMember(engine::Ref* target, const std::string& memberNa
     ZOZI_BIND_MEMBER("IndicatorContainer", IndicatorContainer);
     for (int i = 0; i < kAreaCount; ++i) {
         if (memberName == "Boss" + std::to_string(i + 1)) {
-            return SceneBinding::bindMember(bossMarkers[i], node, __FILE__, __func__, __LINE__);
+            return SceneBinding::bindMember(bossMarkers[i], node, ZOZI_ASSERT_BOX_FILE, __func__,
+                                            __LINE__);
         }
     }
     return false;

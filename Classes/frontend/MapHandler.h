@@ -26,6 +26,7 @@ class MapHandler : public engine::Layer,
                    public engine::ccb::MenuSelectorResolver {
   public:
     static constexpr const char* kFile = "MapScreen/MapScreen.ccbi";
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/MapHandler.cpp";
     static constexpr int kAreaCount = 10;
     // The indicator whose height decides between the map's bottom and a centred stage.
     static constexpr int kLowStagesEnd = 9;

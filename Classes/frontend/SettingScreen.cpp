@@ -94,11 +94,11 @@ bool SettingScreen::onAssignMember(engine::Ref* target, const std::string& membe
     if (target != this) {
         return false;
     }
-    ZOZI_BIND_MEMBER("music", music);
-    ZOZI_BIND_MEMBER("sound", sound);
-    ZOZI_BIND_MEMBER("notification", notification);
-    ZOZI_BIND_MEMBER("privacyText", privacyText);
-    ZOZI_BIND_MEMBER("tosText", tosText);
+    ZOZI_BIND_MEMBER_AT("music", music, 29);
+    ZOZI_BIND_MEMBER_AT("sound", sound, 30);
+    ZOZI_BIND_MEMBER_AT("notification", notification, 31);
+    ZOZI_BIND_MEMBER_AT("privacyText", privacyText, 32);
+    ZOZI_BIND_MEMBER_AT("tosText", tosText, 33);
     return false;
 }
 
