@@ -19,10 +19,10 @@
 #include "engine/TextureCache.h"
 #include "frontend/Children.h"
 #include "frontend/HomeScreen.h"
-#include "frontend/MapBoss.h"
 #include "frontend/SceneFile.h"
 #include "frontend/StageEntry.h"
 #include "frontend/StageIndicator.h"
+#include "gameplay/Enemy.h"
 #include "ui/SceneBinding.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
@@ -131,7 +131,7 @@ StageIndicator* MapHandler::indicatorFor(int stage) const {
     return dynamic_cast<StageIndicator*>(children[static_cast<size_t>(stage)]);
 }
 
-MapBoss* MapHandler::bossOfArea(int area) const {
+Enemy* MapHandler::bossOfArea(int area) const {
     return area >= 0 && area < kAreaCount ? mapBosses[area] : nullptr;
 }
 
@@ -179,7 +179,7 @@ void MapHandler::getBossOnMap() {
             engine::log("MapHandler: no place for the boss of area %d", i);
             continue;
         }
-        MapBoss* boss = MapBoss::create(type);
+        Enemy* boss = Enemy::create(type);
         if (boss == nullptr) {
             continue;
         }
@@ -188,8 +188,8 @@ void MapHandler::getBossOnMap() {
         boss->m_attackEventsOn = false;
         engine::MoveBy* there = engine::MoveBy::create(2.0f, engine::Vec2(walk, 0));
         boss->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::CallFunc::create(boss, &MapBoss::playWalk), there,
-            engine::CallFunc::create(boss, &MapBoss::playWalk), there->reverse())));
+            engine::CallFunc::create(boss, &Enemy::playWalk), there,
+            engine::CallFunc::create(boss, &Enemy::playWalk), there->reverse())));
         addChild(boss);
         mapBosses[i] = boss;
         boss->setVisible(i >= saved);
@@ -201,7 +201,7 @@ void MapHandler::handleBossDeath() {
     if (saved < 1) {
         return;
     }
-    MapBoss* boss = bossOfArea(saved - 1);
+    Enemy* boss = bossOfArea(saved - 1);
     if (boss == nullptr) {
         engine::log("MapHandler::handleBossDeath: no boss for %d freed children", saved);
         return;
