@@ -1,9 +1,13 @@
 #include "pictures/GameScreens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/FileUtils.h"
+#include "base/Json.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
 #include "bridge/HostCallbacks.h"
@@ -14,11 +18,14 @@
 #include "data/Inventory.h"
 #include "data/PlayerData.h"
 #include "data/StagesSystem.h"
+#include "engine/Director.h"
 #include "engine/Scene.h"
 #include "frontend/HelloWorld.h"
 #include "frontend/HomeScreen.h"
 #include "frontend/LoadScreen.h"
+#include "frontend/MapHandler.h"
 #include "frontend/PopupContainer.h"
+#include "frontend/StageIndicator.h"
 #include "frontend/StoryBoard.h"
 #include "frontend/WeaponInfo.h"
 #include "host/RecordingHostBridge.h"
@@ -57,6 +64,18 @@ std::string priceList() {
     return json + "}";
 }
 
+HomeScreen* hubOf(engine::Scene* scene) {
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* hub = dynamic_cast<HomeScreen*>(child)) {
+            return hub;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool preparePhone(const Progress& progress) {
@@ -93,6 +112,19 @@ bool preparePhone(const Progress& progress) {
                             Inventory::getItemCount(Inventory::COINS) + progress.coins);
     settings.setIntegerForKey("UnlockedStage", progress.unlockedStage);
     settings.setIntegerForKey("childrensaved", progress.childrenSaved);
+    // The children freed so far, in the order of their stages.
+    std::vector<std::pair<int, std::string>> children;
+    if (const rapidjson::Value* list = engine::json::member(GameConfig::config, "children")) {
+        for (auto it = list->MemberBegin(); list->IsObject() && it != list->MemberEnd(); ++it) {
+            children.emplace_back(engine::json::getInt(it->value, "stage", 0),
+                                  it->name.GetString());
+        }
+    }
+    std::sort(children.begin(), children.end());
+    for (size_t i = 0; i < children.size(); ++i) {
+        settings.setBoolForKey(("child" + children[i].second).c_str(),
+                               static_cast<int>(i) < progress.childrenSaved);
+    }
     // The rating and social prompts stay away from the pictures.
     settings.setBoolForKey("isRated", true);
     PopupContainer::isActive = false;
@@ -131,24 +163,17 @@ engine::Scene* titleScene() {
 
 engine::Scene* hubScene(const Progress& progress) {
     preparePhone(progress);
-    return HomeScreen::getScene();
-}
-
-namespace {
-
-HomeScreen* hubOf(engine::Scene* scene) {
-    if (scene == nullptr) {
-        return nullptr;
+    HomeScene* scene = HomeScreen::getScene();
+    HomeScreen* hub = hubOf(scene);
+    MapHandler* map = hub != nullptr ? hub->getMap() : nullptr;
+    if (progress.showStage >= 0 && map != nullptr && map->indicatorFor(progress.showStage)) {
+        // As a player scrolls the map to look at it.
+        float y = map->indicatorFor(progress.showStage)->getPositionY();
+        float window = engine::Director::getInstance()->getWinSize().height;
+        hub->getMapScrollView()->setContentOffset(engine::Vec2(0, window * 0.5f - y));
     }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* hub = dynamic_cast<HomeScreen*>(child)) {
-            return hub;
-        }
-    }
-    return nullptr;
+    return scene;
 }
-
-}  // namespace
 
 engine::Scene* shopScene(ShopTab tab, const Progress& progress, const std::function<void()>& setUp,
                          int page) {

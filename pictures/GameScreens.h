@@ -20,6 +20,7 @@ struct Progress {
     unsigned coins = 100;     // on top of the starting items
     int lives = 5;            // the host's count
     bool pricesKnown = true;  // the store's prices have arrived
+    int showStage = -1;       // the map scrolled to put this stage's indicator mid-window
 };
 
 // Brings the game to the state and returns whether the configuration is there.

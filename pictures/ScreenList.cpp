@@ -43,7 +43,7 @@ const std::vector<Screen>& screens() {
          Request().steps(50)},
 
         // The front end.
-        {"frontend/splash", "the splash with the maker's logo", splashScene, Request().steps(20)},
+        {"frontend/splash", "the splash with the maker's logo", splashScene, Request().steps(40)},
         {"frontend/intro-1", "the intro story, first page", introScene, Request().steps(60)},
         {"frontend/intro-2", "the intro story, second page", introScene, Request().steps(240)},
         {"frontend/intro-3", "the intro story, third page", introScene, Request().steps(420)},
@@ -60,9 +60,14 @@ const std::vector<Screen>& screens() {
          Request().steps(70).tap(26, 346, 30)},
         {"frontend/map-middle", "the map mid-way, five children freed",
          [] {
-             return hubScene(Progress{37, 5});
+             return hubScene(Progress{36, 5, 100, 5, true, 31});
          },
          Request().steps(30)},
+        {"frontend/map-child-freed", "the map as a won stage frees its child and its boss dies",
+         [] {
+             return hubScene(Progress{35, 4, 100, 5, true, 31});
+         },
+         Request().steps(128)},
         {"frontend/map-last", "the map at its last area, nine children freed",
          [] {
              return hubScene(Progress{70, 9});

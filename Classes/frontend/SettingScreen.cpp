@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/StagesSystem.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "frontend/DavuZeziBuy.h"
@@ -238,7 +239,10 @@ void SettingScreen::restartClicked(engine::Ref* /*sender*/) {
             SceneBinding::takeManager(dialog, dialogAnimationManager)) {
         manager->runAnimationsForSequenceNamed("show");
     }
-    UiUtils::placeAtScreenCenter(dialog);
+    // The middle of the window, wherever the hub has placed and scaled the panel.
+    engine::Size window = engine::Director::getInstance()->getWinSize();
+    dialog->setPosition(
+        convertToNodeSpace(engine::Vec2(window.width * 0.5f, window.height * 0.5f)));
     enableMenusIn(this, false);
     addChild(dialog, 10);
 }
