@@ -285,7 +285,8 @@ def wall_card():
 
 def powerup_card():
     children = [
-        fe.label("Power-up", (CARD_W / 2, 338), 22, member="weaponName", color=INK),
+        # Left of the card's own close button.
+        fe.label("Power-up", (CARD_W / 2 - 14, 338), 19, member="weaponName", color=INK),
         fe.sprite("HomeScreen/Shop/Frame.png", PICTURE, member="weaponImage"),
     ] + bar_row("Damage", BARS[0], "damageInfo", "damageUpgrade") + \
         bar_row("Range", BARS[1], "rangeInfo", "rangeUpgrade") + \
