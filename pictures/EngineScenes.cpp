@@ -329,6 +329,8 @@ engine::Scene* animTransitionScene() {
 
 engine::Scene* sheetSpritesScene(int count) {
     engine::Scene* scene = engine::Scene::create();
+    // Spread over the whole window, whatever its size.
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
     // One 128 x 128 sheet of sixteen 32 x 32 frames in different colours.
     engine::Texture2D* sheet = texture(128, 128, [](int x, int y) {
         int cell = (y / 32) * 4 + x / 32;
@@ -340,8 +342,8 @@ engine::Scene* sheetSpritesScene(int count) {
         engine::Sprite* sprite = engine::Sprite::createWithTexture(
             sheet, engine::Rect(static_cast<float>(cell % 4) * 32,
                                 static_cast<float>(cell / 4) * 32, 32, 32));
-        sprite->setPosition(
-            Vec2(static_cast<float>((i * 37) % 320), static_cast<float>((i * 53) % 480)));
+        sprite->setPosition(Vec2(static_cast<float>((i * 37) % 320) * win.width / 320.0f,
+                                 static_cast<float>((i * 53) % 480) * win.height / 480.0f));
         sprite->setRotation(static_cast<float>(i % 360));
         scene->addChild(sprite);
     }

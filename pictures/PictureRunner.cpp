@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
+#include "frontend/AppDelegate.h"
 #include "render/HeadlessContext.h"
 #include "render/Renderer.h"
 
@@ -80,7 +81,7 @@ engine::Image* PictureRunner::capture(const SceneFactory& factory, const Request
     director->reset();
     director->setFrameSize(
         engine::Size(static_cast<float>(request.width), static_cast<float>(request.height)));
-    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
+    AppDelegate::applyDesignResolution(director);
     director->setDisplayStats(request.stats);
     // The UI scale factors follow the window, as the game's launch computes them.
     GameConfig::initialize();
@@ -95,12 +96,16 @@ engine::Image* PictureRunner::capture(const SceneFactory& factory, const Request
     director->mainLoop(0.0f);
     const int frames = request.frames < 1 ? 1 : request.frames;
     engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    const engine::Size win = director->getWinSize();
+    auto onWindow = [&win](const engine::Vec2& design) {
+        return engine::Vec2(design.x * win.width / 320.0f, design.y * win.height / 480.0f);
+    };
     for (int frame = 1; frame <= frames; ++frame) {
         for (const Tap& tap : request.taps) {
             if (tap.frame == frame) {
-                touches->touchesBegan({{0, tap.point}});
+                touches->touchesBegan({{0, onWindow(tap.point)}});
             } else if (tap.frame + 1 == frame) {
-                touches->touchesEnded({{0, tap.point}});
+                touches->touchesEnded({{0, onWindow(tap.point)}});
             }
         }
         director->mainLoop(request.frameSeconds);

@@ -3,9 +3,10 @@
 // Mesa) for a number of frames, with scripted taps, and gives back the last frame. The picture
 // tool and the picture tests share it.
 //
-// Each capture starts from a fresh director with the window size asked for and the game's
-// design resolution (320 x 480, the whole design shown), as the game's launch sets it, so a
-// scene made by the factory sees the window the game would.
+// Each capture starts from a fresh director with the window size asked for and the coordinates
+// the game's launch chooses for it (the window's own pixels, or the 320 x 480 design for a
+// window smaller than that), so a scene made by the factory sees the window the game would and
+// a bigger window shows what a bigger phone shows.
 
 #include <functional>
 #include <string>
@@ -26,7 +27,7 @@ class Renderer;
 namespace pictures {
 
 // A tap: down at the start of the frame, up at the start of the next, at a point of the design
-// area (320 x 480, origin bottom left).
+// area (320 x 480, origin bottom left), scaled to the window as the screens scale themselves.
 struct Tap {
     engine::Vec2 point;
     int frame = 0;

@@ -1,10 +1,24 @@
 #include "pictures/ScreenList.h"
 
+#include "data/Inventory.h"
 #include "pictures/EngineScenes.h"
 #include "pictures/GameplayScenes.h"
 #include "pictures/ProgressScenes.h"
+#include "pictures/GameScreens.h"
 
 namespace pictures {
+namespace {
+
+// Raises the item to the level (the setting up of a shop picture).
+std::function<void()> upgrade(Inventory::Items item, int level) {
+    return [item, level] {
+        for (int i = 0; i < level; ++i) {
+            Inventory::upgradeItem(item);
+        }
+    };
+}
+
+}  // namespace
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
@@ -62,6 +76,104 @@ const std::vector<Screen>& screens() {
         {"daily/tomorrow", "the daily reward collected: tomorrow's reward announced",
          [] { return dailyPopupScene(2, true); },
          Request().steps(120).tap(dailyButtonPoint(320, 480).x, dailyButtonPoint(320, 480).y, 40)},
+
+        // The front end.
+        {"frontend/splash", "the splash with the maker's logo", splashScene, Request().steps(40)},
+        {"frontend/intro-1", "the intro story, first page", introScene, Request().steps(60)},
+        {"frontend/intro-2", "the intro story, second page", introScene, Request().steps(240)},
+        {"frontend/intro-3", "the intro story, third page", introScene, Request().steps(420)},
+        {"frontend/title", "the title screen", titleScene, Request().steps(30)},
+        {"frontend/hub", "the home hub at the start of the map",
+         [] { return hubScene(Progress()); }, Request().steps(30)},
+        {"frontend/hub-inventory", "the hub with the inventory menu open",
+         [] { return hubScene(Progress()); }, Request().steps(60).tap(34, 34, 30)},
+        {"frontend/hub-settings-menu", "the hub with the settings menu open",
+         [] { return hubScene(Progress()); }, Request().steps(60).tap(286, 34, 30)},
+        {"frontend/hub-settings", "the hub with the settings panel",
+         [] { return hubScene(Progress()); }, Request().steps(60).tap(294, 246, 30)},
+        {"frontend/hub-buffs", "the hub with the buffs", [] { return hubScene(Progress()); },
+         Request().steps(70).tap(26, 346, 30)},
+        {"frontend/map-middle", "the map mid-way, five children freed",
+         [] {
+             return hubScene(Progress{36, 5, 100, 5, true, 31});
+         },
+         Request().steps(30)},
+        {"frontend/map-child-freed", "the map as a won stage frees its child and its boss dies",
+         [] {
+             return hubScene(Progress{35, 4, 100, 5, true, 31});
+         },
+         Request().steps(128)},
+        {"frontend/map-last", "the map at its last area, nine children freed",
+         [] {
+             return hubScene(Progress{70, 9});
+         },
+         Request().steps(30)},
+
+        // The shop and its dialogs.
+        {"shop/weapon", "the weapon tab: the first weapon, its next level affordable",
+         [] {
+             return shopScene(ShopTab::WEAPONS, Progress{0, 0, 900});
+         },
+         Request().steps(40)},
+        {"shop/weapon-too-dear", "the weapon tab with too few coins for the next level",
+         [] { return shopScene(ShopTab::WEAPONS, Progress()); }, Request().steps(40)},
+        {"shop/weapon-dual", "the weapon tab whose next level the store also sells",
+         [] {
+             return shopScene(ShopTab::WEAPONS, Progress{0, 0, 900},
+                              upgrade(Inventory::WEAPON0, 1));
+         },
+         Request().steps(40)},
+        {"shop/weapon-last", "the weapon tab at the weapon's last level",
+         [] { return shopScene(ShopTab::WEAPONS, Progress(), upgrade(Inventory::WEAPON0, 4)); },
+         Request().steps(40)},
+        {"shop/weapon-locked", "a locked weapon's card: its store price buys it",
+         [] { return weaponCardScene(1, Progress()); }, Request().steps(40)},
+        {"shop/weapon-locked-unsold", "a locked weapon the store does not sell",
+         [] { return weaponCardScene(3, Progress()); }, Request().steps(40)},
+        {"shop/wall", "the wall tab, its next level affordable",
+         [] {
+             return shopScene(ShopTab::WALL, Progress{0, 0, 900});
+         },
+         Request().steps(40)},
+        {"shop/wall-too-dear", "the wall tab with too few coins",
+         [] { return shopScene(ShopTab::WALL, Progress()); }, Request().steps(40)},
+        {"shop/wall-dual", "the wall tab whose next level the store also sells",
+         [] {
+             return shopScene(ShopTab::WALL, Progress{0, 0, 900}, upgrade(Inventory::WALL, 1));
+         },
+         Request().steps(40)},
+        {"shop/wall-last", "the wall tab at the wall's last level",
+         [] { return shopScene(ShopTab::WALL, Progress(), upgrade(Inventory::WALL, 4)); },
+         Request().steps(40)},
+        {"shop/powerups", "the power-up tab: the first power-up, its next level affordable",
+         [] {
+             return shopScene(ShopTab::POWER_UPS, Progress{0, 0, 900});
+         },
+         Request().steps(40)},
+        {"shop/powerup-too-dear", "the power-up tab on a power-up whose next level is too dear",
+         [] { return shopScene(ShopTab::POWER_UPS, Progress(), nullptr, 1); }, Request().steps(40)},
+        {"shop/powerup-locked", "the power-up tab on a power-up the store sells",
+         [] { return shopScene(ShopTab::POWER_UPS, Progress(), nullptr, 2); }, Request().steps(40)},
+        {"shop/powerup-last", "the power-up tab at a power-up's last level",
+         [] {
+             return shopScene(ShopTab::POWER_UPS, Progress(),
+                              upgrade(Inventory::CHAPPAL_OF_DEATH, 3));
+         },
+         Request().steps(40)},
+        {"shop/coins", "the coin shop with the store's prices",
+         [] { return shopScene(ShopTab::COINS, Progress()); }, Request().steps(40)},
+        {"shop/coins-no-prices", "the coin shop before the store's prices have arrived",
+         [] {
+             return shopScene(ShopTab::COINS, Progress{0, 0, 100, 5, false});
+         },
+         Request().steps(40)},
+        {"shop/lives", "the lives dialog",
+         [] {
+             return shopScene(ShopTab::LIVES, Progress{0, 0, 100, 3});
+         },
+         Request().steps(40)},
+        {"shop/confirmation", "the two-button confirmation dialog (the hub's quit question)",
+         confirmationScene, Request().steps(40)},
     };
     return list;
 }

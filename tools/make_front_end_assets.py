@@ -77,6 +77,24 @@ def disc(path, size, fill):
     art.write(path, art.png(size, size, pixel))
 
 
+def close_icon(path, size):
+    """A red disc with a white cross: the popups' close button."""
+    r = size / 2.0
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - r, y + 0.5 - r
+        d = (dx * dx + dy * dy) ** 0.5
+        if d > r:
+            return b"\x00\x00\x00\x00"
+        if d > r - 2:
+            return b"\x8c\x2d\x28\xff"
+        if abs(abs(dx) - abs(dy)) < 2.6 and abs(dx) < r * 0.5:
+            return b"\xff\xff\xff\xff"
+        return b"\xd2\x46\x3c\xff"
+
+    art.write(path, art.png(size, size, pixel))
+
+
 # ------------------------------------------------------------------------------ node helpers
 
 
@@ -148,19 +166,21 @@ def popup_host():
     """The popup host: a backdrop (tag 11) the host scales over the window, the popup's place
     (tag 10), the tab heading and the close button; the popup grows in and shrinks away."""
     picture("HomeScreen/Popup/Backdrop.png", 100, 120, (10, 10, 30, 170))
-    picture("HomeScreen/Popup/Close.png", 36, 36, (210, 70, 60, 255))
+    close_icon("HomeScreen/Popup/Close.png", 36)
     scene("HomeScreen/WeaponScroller.ccbi", node(
         "Layer", customClass="WeaponScroller", children=[
             sprite("HomeScreen/Popup/Backdrop.png", (0, 0), tag=11, animations={
                 "show": {"opacity": keys((0, 0), (0.2, 255))},
                 "hide": {"opacity": keys((0, 255), (0.2, 0))}}),
             node("Node", tag=10, position=[0, 0], animations=POP_IN),
-            label("", (0, 200), 24, member="tabHeading",
+            # The heading and the close button grow with the popups the host holds.
+            label("", (0, 200), 24, member="tabHeading", positionType="scaled",
+                  scaleType="scaled", scale=1,
                   animations={"show": {"visible": keys((0, True))},
                               "hide": {"visible": keys((0, True), (0.1, False))}}),
-            menu([image_button("closeButton", "hide", CLOSE, (135, 205))],
-                 animations={"hide": {"visible": keys((0, True), (0.1, False))},
-                             "show": {"visible": keys((0, True))}}),
+            menu([image_button("closeButton", "hide", CLOSE, (135, 205))], scaleType="scaled",
+                 scale=1, animations={"hide": {"visible": keys((0, True), (0.1, False))},
+                                      "show": {"visible": keys((0, True))}}),
         ]), sequences=[("show", 0.3), ("hide", 0.2)])
 
 
@@ -283,7 +303,8 @@ AREA_ENDS = [6, 13, 20, 27, 34, 42, 50, 58, 66, 74]
 
 def stage_position(i):
     import math
-    return [round(160 + 92 * math.sin(i * 0.9)), 80 + i * 62]
+    # The first stage sits above the hub's play and endless buttons.
+    return [round(160 + 92 * math.sin(i * 0.9)), 170 + i * 62]
 
 
 def stage_map():
@@ -294,28 +315,32 @@ def stage_map():
     disc("MapScreen/levelglow.png", 52, (255, 250, 170, 200))
     picture("MapScreen/Lock.png", 16, 18, (90, 90, 100, 255))
     picture("MapScreen/clouds.png", 160, 60, (255, 255, 255, 200))
-    bands = [sprite("MapScreen/Area%d.png" % (a + 1), (160, 240 + 480 * a), scale=5)
-             for a in range(10)]
+    # Every place on the map grows with the interface ("scaled"): the map is as wide as the
+    # window and as much taller as the design is.
+    bands = [sprite("MapScreen/Area%d.png" % (a + 1), (160, 240 + 480 * a), scale=5,
+                    positionType="scaled") for a in range(10)]
     indicators = [node("Node", customClass="StageIndicator", tag=i, position=stage_position(i),
-                       contentSize=[40, 40], anchor=[0.5, 0.5], children=[
+                       positionType="scaled", contentSize=[40, 40], anchor=[0.5, 0.5], children=[
                            sprite("MapScreen/StageDisc.png", (20, 20), tag=1),
                            sprite("MapScreen/Lock.png", (31, 9), tag=2),
                            label("0", (20, 20), 16, tag=3, color=(60, 40, 30))])
                   for i in range(STAGES)]
-    items = [image_button(None, "stageClicked", "MapScreen/StageButton.png", stage_position(i), tag=i)
-             for i in range(STAGES)]
+    items = [image_button(None, "stageClicked", "MapScreen/StageButton.png", stage_position(i), tag=i,
+                          positionType="scaled") for i in range(STAGES)]
     markers = []
     start = 0
     for a, end in enumerate(AREA_ENDS):
         middle = (start + end) // 2
         y = stage_position(middle)[1] + 20
         x = 40 if stage_position(middle)[0] > 160 else 130
-        markers.append(node("Node", member="Boss%d" % (a + 1), position=[x, y]))
+        markers.append(node("Node", member="Boss%d" % (a + 1), position=[x, y],
+                            positionType="scaled"))
         start = end + 1
     scene("MapScreen/MapScreen.ccbi", node(
-        "Layer", customClass="MapHandler", contentSize=[320, MAP_HEIGHT], children=bands + [
+        "Layer", customClass="MapHandler", contentSize=[320, MAP_HEIGHT], sizeType="scaled",
+        children=bands + [
             node("Node", member="IndicatorContainer", position=[0, 0], anchor=[0, 0],
-                 contentSize=[320, MAP_HEIGHT], children=indicators),
+                 contentSize=[320, MAP_HEIGHT], sizeType="scaled", children=indicators),
             menu(items, member="stagesMenu"),
         ] + markers))
 
@@ -369,34 +394,44 @@ def hub():
         "notification": round_button("Notification.png", (230, 150, 70, 255)),
     }
     art.write("Icon.png", art.picture(40, 40, (250, 220, 80, 255)))
-    side = [
-        image_button("offersButton", "offersClicked", buttons["offers"], (26, 396)),
-        image_button(None, "buffsClicked", buttons["buffs"], (26, 346)),
-        image_button(None, "sendGiftsClicked", buttons["gifts"], (26, 296)),
-        image_button(None, "questModeClicked", buttons["quests"], (26, 246), children=[
+    # The hub's other buttons, in three menus (each tagged 1424) held to the window's top-left
+    # and top-right corners and to the middle of its bottom; the hub scales each by
+    # ScaleFactorForUIMin around its place.
+    left_column = [
+        image_button("offersButton", "offersClicked", buttons["offers"], (26, -84)),
+        image_button(None, "buffsClicked", buttons["buffs"], (26, -134)),
+        image_button(None, "sendGiftsClicked", buttons["gifts"], (26, -184)),
+        image_button(None, "questModeClicked", buttons["quests"], (26, -234), children=[
             label("QUESTS", (22, -6), 9)]),
-        image_button("gplusButton", "gplusClicked", buttons["gplus"], (294, 396)),
-        image_button("fbButton", "fbClicked", buttons["fb"], (294, 346)),
-        image_button("tokkoButton", "tokkoClicked", buttons["tokko"], (294, 296)),
-        image_button(None, "settingsPanelClicked", buttons["more"], (294, 246)),
-        image_button(None, "playCLicked", HUB + "PlayButton.png", (160, 44), children=[
+    ]
+    right_column = [
+        image_button("gplusButton", "gplusClicked", buttons["gplus"], (-26, -84)),
+        image_button("fbButton", "fbClicked", buttons["fb"], (-26, -134)),
+        image_button("tokkoButton", "tokkoClicked", buttons["tokko"], (-26, -184)),
+        image_button(None, "settingsPanelClicked", buttons["more"], (-26, -234)),
+    ]
+    bottom = [
+        image_button(None, "playCLicked", HUB + "PlayButton.png", (0, 44), children=[
             label("PLAY", (70, 25), 26)]),
-        image_button(None, "endlessModeClicked", HUB + "EndlessButton.png", (160, 100), children=[
+        image_button(None, "endlessModeClicked", HUB + "EndlessButton.png", (0, 100), children=[
             label("ENDLESS", (60, 18), 16)]),
     ]
-    top = node("Node", tag=1423, position=[0, 0], children=[
-        sprite(HUB + "TopBar.png", (160, 452)),
-        node("Node", member="ChainNode", position=[62, 452], children=[
+    side = [menu(left_column, tag=1424, positionType="topLeft"),
+            menu(right_column, tag=1424, positionType="topRight"),
+            menu(bottom, pos=(0.5, 0), tag=1424, positionType="percent")]
+    top = node("Node", tag=1423, positionType="topLeft", position=[0, 0], children=[
+        sprite(HUB + "TopBar.png", (160, -28)),
+        node("Node", member="ChainNode", position=[62, -28], children=[
             sprite(HUB + "ChaiIcon.png", (-32, 0)),
             label("5", (-4, 5), 18, member="ChaiText"),
             label("FULL", (-4, -12), 11, member="Timer"),
             menu([image_button("chaiBuyButton", "openChaiBuy", HUB + "Plus.png", (28, 0))])]),
-        node("Node", member="CoinNode", position=[170, 452], children=[
+        node("Node", member="CoinNode", position=[170, -28], children=[
             sprite(HUB + "CoinIcon.png", (-38, 0)),
             label("0", (-2, 0), 16, member="CoinsText"),
             menu([image_button("coinsBuyButton", "openMarketTab", HUB + "Plus.png", (36, 0))])]),
-        sprite(HUB + "KidIcon.png", (256, 452)),
-        label("0/10", (290, 452), 15, member="KidsText"),
+        sprite(HUB + "KidIcon.png", (256, -28)),
+        label("0/10", (290, -28), 15, member="KidsText"),
     ])
     ctas = [sprite(HUB + "Arrow.png", (34, 78), scale=0, member=name, color=colour)
             for name, colour in (("zoziCTA", [255, 120, 120]), ("wallCTA", [255, 220, 140]),
@@ -415,19 +450,22 @@ def hub():
     ])
     switches = [(2, "musicButton", "music"), (3, "soundButton", "sound"),
                 (4, "notificationButton", "notification")]
-    places = [(286, 104), (236, 84), (216, 34)]
+    # The settings menu opens from the bottom-right corner; its places count from there.
+    places = [(-34, 104), (-84, 84), (-104, 34)]
     settings_items = []
     for (tag, member, key), place in zip(switches, places):
         settings_items.append(menu([
             image_button(member, "settingsSubMenuClicked", buttons[key], (0, 0), tag=tag),
             sprite(HUB + "Off.png", (0, 0), tag=1, rotation=-40)], pos=place, tag=tag))
-    settings = node("Node", customClass="MenuAnimator", member="settingsMenu", position=[0, 0],
+    settings = node("Node", customClass="MenuAnimator", member="settingsMenu",
+                    positionType="bottomRight", position=[0, 0],
                     children=[menu([image_button("settingsButton", "settingsClicked",
-                                                 buttons["settings"], (0, 0))], pos=(286, 34), tag=0)]
+                                                 buttons["settings"], (0, 0))], pos=(-34, 34), tag=0)]
                     + settings_items)
-    panel = node("File", file="HomeScreen/SettingScreen.ccbi", visible=False)
+    panel = node("File", file="HomeScreen/SettingScreen.ccbi", visible=False,
+                 positionType="percent", position=[0.5, 0.5])
     scene("HomeScreen/HomeScreen.ccbi", node(
-        "Layer", customClass="HomeScreen", children=[top, menu(side, tag=1424)] + ctas +
+        "Layer", customClass="HomeScreen", children=[top] + side + ctas +
         [inventory, settings, panel]))
 
 
@@ -458,7 +496,7 @@ def setting_panel():
     switches = switch("music", "musicClicked", 60, "Music") + \
         switch("sound", "soundClicked", 130, "Sound") + \
         switch("notification", "homeClicked", 200, "Alerts")
-    group = node("Node", tag=1, position=[160, 240], anchor=[0.5, 0.5], contentSize=[260, 300],
+    group = node("Node", tag=1, position=[0, 0], anchor=[0.5, 0.5], contentSize=[260, 300],
                  animations={"appear": {"scale": keys((0, 0.2), (0.2, 1.05, "easeOut"), (0.25, 1))},
                              "hide": {"scale": keys((0, 1), (0.2, 0.0, "easeIn"))}},
                  children=[
@@ -488,11 +526,14 @@ def buff_popup():
     picture("HomeScreen/Buffs/Tap.png", 84, 104, (0, 0, 0, 0))
     colours = [(220, 80, 80, 255), (80, 160, 220, 255), (230, 130, 40, 255), (90, 200, 140, 255),
                (200, 90, 200, 255), (120, 120, 220, 255), (240, 200, 60, 255)]
+    # Places as fractions of the window, so that the grid spreads over any window.
     places = [(70, 320), (160, 320), (250, 320), (70, 200), (160, 200), (250, 200), (160, 80)]
+    places = [(x / 320.0, y / 480.0) for x, y in places]
     cards = []
     for k in range(1, 8):
         disc("HomeScreen/Buffs/Buff%d.png" % k, 50, colours[k - 1])
-        cards.append(node("Node", tag=k, position=list(places[k - 1]), anchor=[0.5, 0.5],
+        cards.append(node("Node", tag=k, position=list(places[k - 1]), positionType="percent",
+                          anchor=[0.5, 0.5],
                           contentSize=[84, 104], animations={"hide": {"visible": keys((0, True), (0.2, False))}},
                           children=[
             sprite("HomeScreen/Buffs/Card.png", (42, 52)),
@@ -507,10 +548,13 @@ def buff_popup():
                                tag=10 * k)]),
         ]))
     scene("HomeScreen/BuffScreen.ccbi", node("Layer", customClass="BuffScreen", children=[
-        node("Node", tag=999, position=[160, 420], animations={
-            "hide": {"position": keys((0, [160, 420]), (0.2, [160, 560]))}}, children=[
+        node("Node", tag=999, position=[0.5, 0.875], positionType="percent", animations={
+            "hide": {"position": keys((0, [0.5, 0.875]), (0.2, [0.5, 7 / 6.0]))}}, children=[
             sprite("HomeScreen/Buffs/Banner.png", (0, 0)), label("BUFFS", (0, 0), 24)]),
-    ] + cards + [menu([image_button(None, "NextClicked", CLOSE, (290, 420))])]),
+    ] + cards + [
+        # Where the popup host has its own close button: both close the buffs.
+        node("Node", position=[0.5, 0.5], positionType="percent", children=[
+            menu([image_button(None, "NextClicked", CLOSE, (135, 205))])])]),
         sequences=[("hide", 0.2)])
 
 
@@ -533,13 +577,19 @@ def intro_story():
             fade += [(end - 0.5, 255), (end, 0)]
         else:
             fade += [(end, 255)]
-        children.append(sprite("Story/Page%d.png" % n, (160, 240), tag=n, scale=4,
+        # A sprite's opacity does not reach its children: the caption fades with its own keys,
+        # so that only the page on screen shows its text.
+        children.append(sprite("Story/Page%d.png" % n, (0.5, 0.5), tag=n, scale=4,
+                               positionType="percent",
                                animations={"Storyboard": {"opacity": keys(*fade)}},
                                children=[label(caption, (40, 12), 5, dimensions=[76, 20],
-                                               hAlign="center")]))
+                                               hAlign="center",
+                                               animations={"Storyboard": {"opacity": keys(*fade)}})]))
     picture("Story/Skip.png", 70, 30, (40, 40, 40, 200))
-    children.append(menu([image_button(None, "skipClicked", "Story/Skip.png", (276, 24),
-                                       children=[label("SKIP", (35, 15), 14)])], tag=0))
+    # Tag 0: the story leaves it at its own scale, which the file makes the interface's.
+    children.append(menu([image_button(None, "skipClicked", "Story/Skip.png", (-44, 24),
+                                       children=[label("SKIP", (35, 15), 14)])], tag=0,
+                         positionType="bottomRight", scaleType="scaled", scale=1))
     scene("MainScene.ccbi", node("Layer", customClass="StoryBoard", children=children),
           sequences=[("Storyboard", 9.0)])
 
@@ -553,25 +603,26 @@ def title_screen():
     ])
     picture("HomeScreen/Title/Background.png", 80, 120, (120, 190, 230, 255))
     picture("HomeScreen/Title/Logo.png", 240, 120, (250, 200, 70, 255))
+    # The buttons count from the middle of the window's bottom.
     buttons = [
-        text_button("m_playButton", "playClicked", "Green_Button.png", (160, 170), "PLAY",
+        text_button("m_playButton", "playClicked", "Green_Button.png", (0, 170), "PLAY",
                     scale=1.2),
-        image_button("gplusButton", "gplusClicked", "Connect_Google.png", (70, 90)),
-        image_button("fbButton", "fbClicked", HUB + "Facebook.png", (130, 90)),
-        image_button("tokkoButton", "tokkoClicked", HUB + "Tokko.png", (190, 90)),
-        image_button(None, "sendGiftsClicked", HUB + "Gifts.png", (250, 90)),
-        text_button("termsButton", "termsClicked", "Gray_Button.png", (60, 28), "Terms",
+        image_button("gplusButton", "gplusClicked", "Connect_Google.png", (-90, 90)),
+        image_button("fbButton", "fbClicked", HUB + "Facebook.png", (-30, 90)),
+        image_button("tokkoButton", "tokkoClicked", HUB + "Tokko.png", (30, 90)),
+        image_button(None, "sendGiftsClicked", HUB + "Gifts.png", (90, 90)),
+        text_button("termsButton", "termsClicked", "Gray_Button.png", (-100, 28), "Terms",
                     scale=0.6),
-        text_button("privacyButton", "privacyClicked", "Gray_Button.png", (160, 28), "Privacy",
+        text_button("privacyButton", "privacyClicked", "Gray_Button.png", (0, 28), "Privacy",
                     scale=0.6),
-        text_button("moreGameButton", "moreGamesClicked", "Blue_Button.png", (260, 28), "More",
+        text_button("moreGameButton", "moreGamesClicked", "Blue_Button.png", (100, 28), "More",
                     scale=0.6),
     ]
     scene("HomeScreen/HomeScreenNew.ccbi", node("Layer", customClass="LoadScreen", children=[
-        sprite("HomeScreen/Title/Background.png", (160, 240), scale=4),
-        sprite("HomeScreen/Title/Logo.png", (160, 360), children=[
+        sprite("HomeScreen/Title/Background.png", (0.5, 0.5), scale=4, positionType="percent"),
+        sprite("HomeScreen/Title/Logo.png", (0.5, 0.75), positionType="percent", children=[
             label("ZOZI", (120, 78), 40), label("and the Globbos", (120, 36), 20)]),
-        menu(buttons),
+        menu(buttons, pos=(0.5, 0), positionType="percent"),
     ]), sheets=[BUTTONS, "HomeScreen/Title.plist"])
 
 

@@ -32,6 +32,22 @@ PICTURES = [
     ("DialogBoxes/InviteNode/TapArea.png", 136, 64, (0, 0, 0, 0)),
 ]
 
+def arrow(width, height, x, y):
+    """A yellow arrow pointing right with a dark rim: the paged scroller's arrows (the left one
+    is its mirror image)."""
+    cy = (height - 1) / 2.0
+    # The head: a triangle from x = 12 to the tip; the shaft: a bar before it.
+    head = 12 <= x <= width - 2 and abs(y - cy) <= (width - 2 - x) * (height / 2.0) / (width - 14)
+    shaft = 2 <= x < 13 and abs(y - cy) <= height / 6.0
+    rim_head = 10 <= x <= width - 1 and abs(y - cy) <= (width - x) * (height / 2.0 + 2) / (width - 12)
+    rim_shaft = 0 <= x < 13 and abs(y - cy) <= height / 6.0 + 2
+    if head or shaft:
+        return b"\xfa\xc8\x3c\xff"
+    if rim_head or rim_shaft:
+        return b"\x8c\x5a\x14\xff"
+    return b"\x00\x00\x00\x00"
+
+
 # Sprite sheets: plist path, texture path (beside it), frames (name, width, height, RGBA).
 SHEETS = [
     ("OtherAssets/Buttons.plist", "Buttons.png", [
@@ -39,7 +55,7 @@ SHEETS = [
         ("Green_Button.png", 120, 48, (80, 180, 70, 255)),
         ("Blue_Button.png", 120, 48, (60, 120, 210, 255)),
         ("Red_Button.png", 120, 48, (210, 70, 60, 255)),
-        ("Navigation_Icon.png", 32, 40, (250, 200, 60, 255)),
+        ("Navigation_Icon.png", 32, 40, arrow),
         ("Pagination_On.png", 12, 12, (255, 255, 255, 255)),
         ("Pagination_Off.png", 12, 12, (120, 120, 120, 255)),
     ]),
@@ -111,6 +127,8 @@ def sheet(plist, texture, frames):
     def pixel(px, py):
         for _, fx, w, h, fill in placed:
             if fx <= px < fx + w and py < h:
+                if callable(fill):
+                    return fill(w, h, px - fx, py)
                 return framed(w, h, fill, px - fx, py)
         return b"\x00\x00\x00\x00"
 

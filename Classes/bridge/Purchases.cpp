@@ -7,7 +7,6 @@
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
 #include "bridge/StoreProducts.h"
-#include "data/GameConfig.h"
 #include "data/Inventory.h"
 #include "data/PlayerData.h"
 
@@ -20,48 +19,27 @@ std::string playerId() {
 }
 
 // Whether the level above the item's current one is sold under this id.
-bool nextLevelIsSold(const rapidjson::Value* levels, Inventory::Items item, const std::string& id) {
-    if (levels == nullptr || !levels->IsArray()) {
+bool nextLevelIsSold(Inventory::Items item, const std::string& id) {
+    const rapidjson::Value* levels = Inventory::upgradeLevels(item);
+    if (levels == nullptr || !levels->IsArray() || id.empty()) {
         return false;
     }
     unsigned next = Inventory::getUpgrade(item) + 1u;
-    return next < levels->Size() && json::getString((*levels)[next], "skuid", "") == id &&
-           !id.empty();
+    return next < levels->Size() && json::getString((*levels)[next], "skuid", "") == id;
 }
 
-bool isWeapon(Inventory::Items item) {
-    return item >= Inventory::WEAPON0 && item <= Inventory::WEAPON5 && item != 17;
-}
-
-// The item whose next level the id buys; NO_ITEM when none. One payment buys one level, so the
-// search ends at the first match.
+// The item whose next level the id buys; NO_ITEM when none. Items are looked up by their place
+// in the configuration's lists, as the inventory upgrades them. One payment buys one level, so
+// the search ends at the first match.
 Inventory::Items findUpgrade(const std::string& id) {
-    const rapidjson::Value& config = GameConfig::config;
-    if (!config.IsObject()) {
-        return Inventory::NO_ITEM;
-    }
-    if (nextLevelIsSold(json::member(config, "walls"), Inventory::WALL, id)) {
-        return Inventory::WALL;
-    }
-    const rapidjson::Value* weapons = json::member(config, "weapons");
-    if (weapons != nullptr && weapons->IsArray()) {
-        for (const rapidjson::Value& weapon : weapons->GetArray()) {
-            if (!json::hasString(weapon, "id")) {
-                continue;
-            }
-            Inventory::Items item = Inventory::Str2Item(json::getString(weapon, "id", "").c_str());
-            if (isWeapon(item) && nextLevelIsSold(json::member(weapon, "upgrades"), item, id)) {
-                return item;
-            }
-        }
-    }
-    const rapidjson::Value* powerups = json::member(config, "powerups");
-    if (powerups != nullptr && powerups->IsArray()) {
-        for (unsigned i = 0; i < powerups->Size() && i <= 6u; ++i) {
-            auto item = static_cast<Inventory::Items>(Inventory::CHAPPAL_OF_DEATH + i);
-            if (nextLevelIsSold(json::member((*powerups)[i], "upgrades"), item, id)) {
-                return item;
-            }
+    static const Inventory::Items kUpgradable[] = {
+        Inventory::WALL,     Inventory::WEAPON0, Inventory::WEAPON1, Inventory::WEAPON2,
+        Inventory::WEAPON3,  Inventory::WEAPON4, Inventory::WEAPON5, Inventory::CHAPPAL_OF_DEATH,
+        Inventory::DOG,      Inventory::KULFI,   Inventory::CRACKER, Inventory::SCREAM,
+        Inventory::POWERUP5, Inventory::POWERUP6};
+    for (Inventory::Items item : kUpgradable) {
+        if (nextLevelIsSold(item, id)) {
+            return item;
         }
     }
     return Inventory::NO_ITEM;

@@ -274,6 +274,16 @@ const rapidjson::Value* Inventory::upgradeLevels(Items item) {
         return nullptr;
     }
     const rapidjson::Value& entry = list->value[index];
+    // The place in the list decides which item an entry is; an entry that names another item
+    // there is a configuration fault, and buying or upgrading from it would change the wrong
+    // item.
+    auto id = entry.FindMember("id");
+    if (id != entry.MemberEnd() &&
+        (!id->value.IsString() || Str2Item(id->value.GetString()) != item)) {
+        engine::log("Inventory: \"%s\"[%d] names another item than %s; skipped", group, index,
+                    Item2Str(item).c_str());
+        return nullptr;
+    }
     auto upgrades = entry.FindMember("upgrades");
     if (upgrades == entry.MemberEnd() || !upgrades->value.IsArray()) {
         return nullptr;

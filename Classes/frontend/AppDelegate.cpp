@@ -20,17 +20,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
     srand48(static_cast<long>(engine::Clock::now()));
-    engine::Size window = director->getFrameSize();
-    float sx = window.width / 320.0f;
-    float sy = window.height / 480.0f;
-    if (std::max(sx, sy) < 1.0f) {
-        // A window smaller than the design in both directions shows all of it, letterboxed.
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
-    }
+    applyDesignResolution(director);
     director->setProjection(engine::Projection::ORTHOGRAPHIC_2D);
     director->setDepthTest(false);
     director->runWithScene(HelloWorld::scene());
     return true;
+}
+
+void AppDelegate::applyDesignResolution(engine::Director* director) {
+    engine::Size window = director->getFrameSize();
+    float sx = window.width / 320.0f;
+    float sy = window.height / 480.0f;
+    if (std::max(sx, sy) < 1.0f) {
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
+    }
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -6,6 +6,10 @@
 
 #include "engine/Application.h"
 
+namespace engine {
+class Director;
+}
+
 class AppDelegate : public engine::Application {
   public:
     AppDelegate() = default;
@@ -13,4 +17,9 @@ class AppDelegate : public engine::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The launch's choice of coordinates: a window smaller than the 320 x 480 design in both
+    // directions shows the whole design, letterboxed; any other window keeps its own pixels as
+    // the game's coordinates, and the screens scale themselves by the UI scale factors.
+    static void applyDesignResolution(engine::Director* director);
 };

@@ -22,13 +22,15 @@ namespace {
 
 using BuffScreenLoader = engine::ccb::CustomClassLoader<BuffScreen, engine::ccb::LayerLoader>;
 
-// Binds "<prefix>1" to "<prefix>7" into slots[0] to slots[6].
+// Binds "<prefix>1" to "<prefix>7" into slots[0] to slots[6]; the box of member k names the
+// line firstLine + k - 1.
 template <class T>
 bool bindNumbered(const std::string& memberName, const char* prefix, T* (&slots)[7],
-                  engine::Node* node, int line) {
+                  engine::Node* node, int firstLine) {
     for (int k = 0; k < 7; ++k) {
         if (memberName == prefix + std::to_string(k + 1)) {
-            return SceneBinding::bindMember(slots[k], node, __FILE__, "onAssignMember", line);
+            return SceneBinding::bindMember(slots[k], node, BuffScreen::kAssertBoxFile,
+                                            "onAssignMember", firstLine + k);
         }
     }
     return false;
@@ -82,10 +84,10 @@ bool BuffScreen::onAssignMember(engine::Ref* target, const std::string& memberNa
     if (target != this) {
         return false;
     }
-    return bindNumbered(memberName, "description", description, node, __LINE__) ||
-           bindNumbered(memberName, "count", count, node, __LINE__) ||
-           bindNumbered(memberName, "Unknown", Unknown, node, __LINE__) ||
-           bindNumbered(memberName, "Icon", Icon, node, __LINE__);
+    return bindNumbered(memberName, "description", description, node, 210) ||
+           bindNumbered(memberName, "count", count, node, 217) ||
+           bindNumbered(memberName, "Unknown", Unknown, node, 224) ||
+           bindNumbered(memberName, "Icon", Icon, node, 231);
 }
 
 engine::SEL_MenuHandler BuffScreen::onResolveMenuSelector(engine::Ref* target,

@@ -31,6 +31,7 @@ class BuffScreen : public engine::Layer,
                    public engine::ccb::MenuSelectorResolver {
   public:
     static constexpr const char* kFile = "HomeScreen/BuffScreen.ccbi";
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/BuffScreen.cpp";
     static constexpr int kCardCount = 7;
     static constexpr int kEnlargeSpotTag = 5;
     static constexpr int kMaxScaledTag = 999;

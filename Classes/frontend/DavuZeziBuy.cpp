@@ -10,6 +10,7 @@
 #include "frontend/HomeScreen.h"
 #include "frontend/PopupContainer.h"
 #include "frontend/SceneFile.h"
+#include "frontend/ShopCard.h"
 #include "ui/SceneBinding.h"
 #include "ui/SoundEffects.h"
 #include "ui/TextImageButton.h"
@@ -18,15 +19,6 @@
 namespace {
 
 using DavuZeziBuyLoader = engine::ccb::CustomClassLoader<DavuZeziBuy, engine::ccb::NodeLoader>;
-
-// Characters, not bytes: a price is shown once it is more than one character ("₹" alone is not).
-size_t characterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text) {
-        count += (c & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
-}
 
 }  // namespace
 
@@ -132,9 +124,12 @@ void DavuZeziBuy::askClicked(engine::Ref* /*sender*/) {
 
 void DavuZeziBuy::update(float /*dt*/) {
     if (RightButton != nullptr) {
-        auto price = Quorix::skuPriceMap.find(kLivesProduct);
-        bool priced = price != Quorix::skuPriceMap.end() && characterCount(price->second) > 1;
-        RightButton->setText(priced ? price->second : "Buy");
+        std::string price = ShopCard::storePrice(kLivesProduct);
+        const std::string text = price.empty() ? ShopCard::kBuyText : price;
+        if (RightButton->getTextLabel() == nullptr ||
+            RightButton->getTextLabel()->getString() != text) {
+            ShopCard::setFittedText(RightButton, text, TextImageButton::kTextScale);
+        }
     }
     PopupContainer* popupHost = host();
     auto* hub = popupHost != nullptr ? dynamic_cast<HomeScreen*>(popupHost->getParent()) : nullptr;

@@ -24,6 +24,7 @@ class DavuZeziBuy : public engine::Node,
                     public engine::ccb::MenuSelectorResolver {
   public:
     static constexpr const char* kLivesFile = "DialogBoxes/BuyDavuZezi.ccbi";
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/DavuZeziBuy.cpp";
     static constexpr const char* kConfirmationFile = "DialogBoxes/ConfirmationPopup.ccbi";
     static constexpr const char* kLivesProduct = "SKU_VNT_004";
 

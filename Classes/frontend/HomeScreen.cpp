@@ -529,8 +529,11 @@ void HomeScreen::enableMenus(bool enable) {
     if (stagesMenu != nullptr) {
         stagesMenu->setEnabled(enable);
     }
-    if (auto* side = dynamic_cast<engine::Menu*>(getChildByTag(kSideMenuTag))) {
-        side->setEnabled(enable);
+    for (engine::Node* child : getChildren()) {
+        auto* side = dynamic_cast<engine::Menu*>(child);
+        if (side != nullptr && child->getTag() == kSideMenuTag) {
+            side->setEnabled(enable);
+        }
     }
 }
 

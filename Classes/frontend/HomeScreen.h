@@ -50,10 +50,11 @@ class HomeScreen : public PopupScreen,
                    public engine::ScrollViewDelegate {
   public:
     static constexpr const char* kFile = "HomeScreen/HomeScreen.ccbi";
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/HomeScreen.cpp";
     static constexpr const char* kMapMusic = "Audio/Wnq-MapSound.ogg";
     static constexpr int kTopBarTag = 1423;
-    // The menu of the hub's other buttons (the buffs, gifts, offers, play, endless mode and
-    // settings panel), which enableMenus also covers so that nothing under a popup takes its
+    // The menus of the hub's other buttons (the buffs, gifts, offers, play, endless mode and
+    // settings panel), which enableMenus also covers so that nothing under a popup takes their
     // touches.
     static constexpr int kSideMenuTag = 1424;
 

@@ -37,6 +37,7 @@ class LoadScreen : public PopupScreen,
                    public engine::ccb::MenuSelectorResolver {
   public:
     static constexpr const char* kFile = "HomeScreen/HomeScreenNew.ccbi";
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/LoadScreen.cpp";
 
     // A new title screen in a new scene; null, logged, when its file cannot be read.
     static LoadScene* getScene();

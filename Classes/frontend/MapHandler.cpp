@@ -19,10 +19,10 @@
 #include "engine/TextureCache.h"
 #include "frontend/Children.h"
 #include "frontend/HomeScreen.h"
-#include "frontend/MapBoss.h"
 #include "frontend/SceneFile.h"
 #include "frontend/StageEntry.h"
 #include "frontend/StageIndicator.h"
+#include "gameplay/Enemy.h"
 #include "ui/SceneBinding.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
@@ -99,7 +99,8 @@ bool MapHandler::onAssignMember(engine::Ref* target, const std::string& memberNa
     ZOZI_BIND_MEMBER("IndicatorContainer", IndicatorContainer);
     for (int i = 0; i < kAreaCount; ++i) {
         if (memberName == "Boss" + std::to_string(i + 1)) {
-            return SceneBinding::bindMember(bossMarkers[i], node, __FILE__, __func__, __LINE__);
+            return SceneBinding::bindMember(bossMarkers[i], node, ZOZI_ASSERT_BOX_FILE, __func__,
+                                            __LINE__);
         }
     }
     return false;
@@ -130,7 +131,7 @@ StageIndicator* MapHandler::indicatorFor(int stage) const {
     return dynamic_cast<StageIndicator*>(children[static_cast<size_t>(stage)]);
 }
 
-MapBoss* MapHandler::bossOfArea(int area) const {
+Enemy* MapHandler::bossOfArea(int area) const {
     return area >= 0 && area < kAreaCount ? mapBosses[area] : nullptr;
 }
 
@@ -178,7 +179,7 @@ void MapHandler::getBossOnMap() {
             engine::log("MapHandler: no place for the boss of area %d", i);
             continue;
         }
-        MapBoss* boss = MapBoss::create(type);
+        Enemy* boss = Enemy::create(type);
         if (boss == nullptr) {
             continue;
         }
@@ -187,8 +188,8 @@ void MapHandler::getBossOnMap() {
         boss->m_attackEventsOn = false;
         engine::MoveBy* there = engine::MoveBy::create(2.0f, engine::Vec2(walk, 0));
         boss->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::CallFunc::create(boss, &MapBoss::playWalk), there,
-            engine::CallFunc::create(boss, &MapBoss::playWalk), there->reverse())));
+            engine::CallFunc::create(boss, &Enemy::playWalk), there,
+            engine::CallFunc::create(boss, &Enemy::playWalk), there->reverse())));
         addChild(boss);
         mapBosses[i] = boss;
         boss->setVisible(i >= saved);
@@ -200,7 +201,7 @@ void MapHandler::handleBossDeath() {
     if (saved < 1) {
         return;
     }
-    MapBoss* boss = bossOfArea(saved - 1);
+    Enemy* boss = bossOfArea(saved - 1);
     if (boss == nullptr) {
         engine::log("MapHandler::handleBossDeath: no boss for %d freed children", saved);
         return;

@@ -18,7 +18,7 @@ namespace engine {
 class Menu;
 class ScrollView;
 }  // namespace engine
-class MapBoss;
+class Enemy;
 class StageIndicator;
 
 class MapHandler : public engine::Layer,
@@ -26,6 +26,7 @@ class MapHandler : public engine::Layer,
                    public engine::ccb::MenuSelectorResolver {
   public:
     static constexpr const char* kFile = "MapScreen/MapScreen.ccbi";
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/MapHandler.cpp";
     static constexpr int kAreaCount = 10;
     // The indicator whose height decides between the map's bottom and a centred stage.
     static constexpr int kLowStagesEnd = 9;
@@ -69,12 +70,12 @@ class MapHandler : public engine::Layer,
 
     // The indicator of the stage, or null.
     StageIndicator* indicatorFor(int stage) const;
-    MapBoss* bossOfArea(int area) const;
+    Enemy* bossOfArea(int area) const;
 
     engine::Menu* stagesMenu = nullptr;
     engine::Node* IndicatorContainer = nullptr;
     engine::Node* bossMarkers[kAreaCount] = {};
-    MapBoss* mapBosses[kAreaCount] = {};  // the map's children
+    Enemy* mapBosses[kAreaCount] = {};  // the map's children
 
   private:
     MapHandler() = default;

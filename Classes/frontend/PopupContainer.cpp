@@ -8,9 +8,12 @@
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/MenuItemImage.h"
+#include "frontend/BuyPage.h"
 #include "frontend/DavuZeziBuy.h"
+#include "frontend/PowerUpInfo.h"
 #include "frontend/SceneFile.h"
-#include "frontend/ShopCards.h"
+#include "frontend/WallInfo.h"
+#include "frontend/WeaponInfo.h"
 #include "ui/Pagination.h"
 #include "ui/SceneBinding.h"
 #include "ui/SoundEffects.h"
@@ -225,7 +228,7 @@ void PopupContainer::setHeading(const char* text) {
 }
 
 void PopupContainer::showWalls() {
-    if (engine::Node* card = ShopCards::wallCard()) {
+    if (WallInfo* card = WallInfo::getWallInfo()) {
         card->ignoreAnchorPointForPosition(false);
         card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         card->setPosition(0, 0);
@@ -237,20 +240,26 @@ void PopupContainer::showWalls() {
 }
 
 void PopupContainer::showWeapons() {
-    if (engine::Node* card = ShopCards::weaponCard()) {
-        card->ignoreAnchorPointForPosition(false);
-        card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        addPopup(card);
+    // The tab shows the first weapon's card; the others are dropped.
+    std::vector<WeaponInfo*> cards = WeaponInfo::getWeaponsInfoList();
+    if (cards.empty()) {
+        engine::log("PopupContainer::showWeapons: no weapon card; the tab shows the empty host");
+    } else {
+        cards[0]->ignoreAnchorPointForPosition(false);
+        cards[0]->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        addPopup(cards[0]);
     }
     centreOnWindow();
     show();
 }
 
 void PopupContainer::showPowerUps() {
-    if (Pagination* pages = ShopCards::powerUpPages()) {
-        pages->setPosition(0, 0);
-        addPopup(pages);
-        pagination = pages;
+    std::vector<PowerUpInfo*> cards = PowerUpInfo::getWeaponsInfoList();
+    std::vector<engine::Node*> pages(cards.begin(), cards.end());
+    if (Pagination* scroller = Pagination::create(pages)) {
+        scroller->setPosition(0, 0);
+        addPopup(scroller);
+        pagination = scroller;
     }
     centreOnWindow();
     show();
@@ -268,7 +277,7 @@ void PopupContainer::showDavuZezi() {
 }
 
 void PopupContainer::showMarket() {
-    if (engine::Node* shop = ShopCards::coinShop()) {
+    if (BuyPage* shop = BuyPage::getPage()) {
         shop->setPosition(0, 0);
         addPopup(shop);
     }

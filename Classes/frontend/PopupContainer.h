@@ -39,6 +39,7 @@ class PopupContainer : public engine::Layer,
                        public engine::ccb::MenuSelectorResolver {
   public:
     static constexpr const char* kFile = "HomeScreen/WeaponScroller.ccbi";
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/PopupContainer.cpp";
     static constexpr int kContentTag = 10;
     static constexpr int kBackdropTag = 11;
     static constexpr int kZOrder = 21;

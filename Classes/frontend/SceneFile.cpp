@@ -2,6 +2,7 @@
 
 #include "ccb/NodeLoaderLibrary.h"
 #include "ccb/SceneReader.h"
+#include "data/GameConfig.h"
 #include "ui/AnimatedButtons.h"
 #include "ui/ShadowLabelLoader.h"
 #include "ui/TextImageButton.h"
@@ -21,5 +22,9 @@ engine::Node* SceneFile::read(const std::string& path, Loaders loaders, unsigned
         library->registerNodeLoader(ShadowLabelLoader::kClassName, ShadowLabelLoader::loader());
     }
     engine::ccb::SceneReader reader(library);
+    if (GameConfig::ScaleFactorForUIMin > 0.0f) {
+        // "scaled" positions and sizes grow as the interface does.
+        reader.setResolutionScale(GameConfig::ScaleFactorForUIMin);
+    }
     return reader.readNodeGraphFromFile(path);
 }

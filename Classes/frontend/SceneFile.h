@@ -1,7 +1,8 @@
 #pragma once
 // How every screen of the front end reads its scene file: a fresh loader library holding the
 // engine's loaders, the screen's own loaders and those of the game's widgets the file holds,
-// and one reader for the read; both go when the read is over.
+// and one reader for the read, whose resolution scale is ScaleFactorForUIMin (the factor of the
+// file's "scaled" layout); both go when the read is over.
 
 #include <initializer_list>
 #include <string>

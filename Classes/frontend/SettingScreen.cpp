@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/StagesSystem.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "frontend/DavuZeziBuy.h"
@@ -94,11 +95,11 @@ bool SettingScreen::onAssignMember(engine::Ref* target, const std::string& membe
     if (target != this) {
         return false;
     }
-    ZOZI_BIND_MEMBER("music", music);
-    ZOZI_BIND_MEMBER("sound", sound);
-    ZOZI_BIND_MEMBER("notification", notification);
-    ZOZI_BIND_MEMBER("privacyText", privacyText);
-    ZOZI_BIND_MEMBER("tosText", tosText);
+    ZOZI_BIND_MEMBER_AT("music", music, 29);
+    ZOZI_BIND_MEMBER_AT("sound", sound, 30);
+    ZOZI_BIND_MEMBER_AT("notification", notification, 31);
+    ZOZI_BIND_MEMBER_AT("privacyText", privacyText, 32);
+    ZOZI_BIND_MEMBER_AT("tosText", tosText, 33);
     return false;
 }
 
@@ -238,7 +239,10 @@ void SettingScreen::restartClicked(engine::Ref* /*sender*/) {
             SceneBinding::takeManager(dialog, dialogAnimationManager)) {
         manager->runAnimationsForSequenceNamed("show");
     }
-    UiUtils::placeAtScreenCenter(dialog);
+    // The middle of the window, wherever the hub has placed and scaled the panel.
+    engine::Size window = engine::Director::getInstance()->getWinSize();
+    dialog->setPosition(
+        convertToNodeSpace(engine::Vec2(window.width * 0.5f, window.height * 0.5f)));
     enableMenusIn(this, false);
     addChild(dialog, 10);
 }

@@ -28,6 +28,7 @@ class SettingScreen : public engine::Node,
                       public engine::ccb::MemberBinding,
                       public engine::ccb::MenuSelectorResolver {
   public:
+    static constexpr const char* kAssertBoxFile = "jni/../../Classes/SettingScreen.cpp";
     static constexpr const char* kSheet = "Buttons/SmallBtn.plist";
     static constexpr int kTermsTag = 20;
     // The child whose box is the panel (touches outside it are taken while it is shown).

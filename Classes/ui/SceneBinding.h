@@ -107,6 +107,14 @@ class SceneBinding {
         }                                                                                 \
     } while (false)
 
+// The same, reporting the given line: the line a screen's box names where the game fixes it.
+#define ZOZI_BIND_MEMBER_AT(NAME, MEMBER, LINE)                                                  \
+    do {                                                                                         \
+        if (memberName == (NAME)) {                                                              \
+            return SceneBinding::bindMember(MEMBER, node, ZOZI_ASSERT_BOX_FILE, __func__, LINE); \
+        }                                                                                        \
+    } while (false)
+
 // After the read, for a member the screen needs.
 #define ZOZI_REQUIRE_MEMBER(MEMBER) \
     SceneBinding::requireMember(MEMBER, ZOZI_ASSERT_BOX_FILE, __func__, __LINE__)

@@ -38,7 +38,9 @@ void TouchSwallower::onExit() {
 }
 
 bool TouchSwallower::ccTouchBegan(engine::Touch* touch) {
-    const engine::Vec2 location = touch->getLocation();
+    // The holes are in the swallower's own space, which a moved or scaled parent (a panel the
+    // hub scales for a bigger window) makes other than the window's.
+    const engine::Vec2 location = convertToNodeSpace(touch->getLocation());
     for (engine::Node* hole : getChildren()) {
         if (hole->boundingBox().containsPoint(location)) {
             return false;

@@ -21,8 +21,8 @@ class TouchSwallower : public engine::Layer {
     void onEnter() override;
     void onExit() override;
 
-    // Lets the touch through when its location (window coordinates, which are the swallower's
-    // own) lies in a child's bounding box; takes it otherwise.
+    // Lets the touch through when its location, in the swallower's own space, lies in a
+    // child's bounding box; takes it otherwise.
     bool ccTouchBegan(engine::Touch* touch) override;
 
     bool isTakingTouches() const;

@@ -57,6 +57,12 @@ struct KeyframeTrack {
     std::vector<Keyframe> keyframes;
 };
 
+// How a node's "position" is read (FORMAT.md, "Layout").
+enum class PositionType { BottomLeft, TopLeft, TopRight, BottomRight, Percent, Scaled };
+// How a node's "contentSize" and "scale" are read.
+enum class SizeType { Absolute, Percent, Scaled };
+enum class ScaleType { Absolute, Scaled };
+
 struct NodeDescription {
     std::string className;    // engine kind, or "File"
     std::string customClass;  // "" when none
@@ -68,6 +74,9 @@ struct NodeDescription {
     std::vector<PropertyValue> custom;      // custom properties, file order
     std::vector<KeyframeTrack> tracks;
     std::vector<NodeDescription> children;
+    PositionType positionType = PositionType::BottomLeft;
+    SizeType sizeType = SizeType::Absolute;
+    ScaleType scaleType = ScaleType::Absolute;
     // Where the node sits in the file ("root/children[2]"), for log lines.
     std::string where;
 };

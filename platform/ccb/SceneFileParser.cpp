@@ -49,9 +49,15 @@ const BaseProperty kBaseProperties[] = {
     {"keypadEnabled", PropertyKind::Check},
 };
 
-const char* const kStructuralKeys[] = {"class",  "customClass", "file",
-                                       "member", "selector",    "controlSelector",
-                                       "custom", "animations",  "children"};
+const char* const kStructuralKeys[] = {"class",    "customClass",     "file",     "member",
+                                       "selector", "controlSelector", "custom",   "animations",
+                                       "children", "positionType",    "sizeType", "scaleType"};
+
+// The names of each layout type, in the order of their enums.
+const char* const kPositionTypes[] = {"bottomLeft",  "topLeft", "topRight",
+                                      "bottomRight", "percent", "scaled"};
+const char* const kSizeTypes[] = {"absolute", "percent", "scaled"};
+const char* const kScaleTypes[] = {"absolute", "scaled"};
 
 bool isStructural(const char* key) {
     for (const char* s : kStructuralKeys) {
@@ -346,6 +352,26 @@ class Parser {
         return true;
     }
 
+    // A layout type by name; an unknown name or another kind keeps the default (logged).
+    bool readLayoutType(const Value& node, const char* key, const char* const* names, int count,
+                        const std::string& where, int* out) {
+        const Value* v = json::member(node, key);
+        if (v == nullptr) {
+            return false;
+        }
+        if (v->IsString()) {
+            for (int i = 0; i < count; ++i) {
+                if (std::strcmp(v->GetString(), names[i]) == 0) {
+                    *out = i;
+                    return true;
+                }
+            }
+        }
+        log("SceneFileParser: %s: %s: \"%s\" is not one of its names; \"%s\" kept", label_.c_str(),
+            where.c_str(), key, names[0]);
+        return false;
+    }
+
     bool readText(const Value& node, const char* key, const std::string& where, std::string* out) {
         const Value* v = json::member(node, key);
         if (v == nullptr) {
@@ -379,6 +405,18 @@ class Parser {
         }
         if ((out->className == "File") != !out->file.empty()) {
             return fail(where + ": a \"File\" node, and only that, names a \"file\"");
+        }
+        int type = 0;
+        if (readLayoutType(node, "positionType", kPositionTypes, 6, where, &type)) {
+            out->positionType = static_cast<PositionType>(type);
+        }
+        type = 0;
+        if (readLayoutType(node, "sizeType", kSizeTypes, 3, where, &type)) {
+            out->sizeType = static_cast<SizeType>(type);
+        }
+        type = 0;
+        if (readLayoutType(node, "scaleType", kScaleTypes, 2, where, &type)) {
+            out->scaleType = static_cast<ScaleType>(type);
         }
         for (auto it = node.MemberBegin(); it != node.MemberEnd(); ++it) {
             const char* key = it->name.GetString();

@@ -11,6 +11,7 @@
 #include "ccb/NodeLoader.h"
 #include "ccb/NodeLoaderLibrary.h"
 #include "ccb/SceneFileParser.h"
+#include "engine/Director.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrameCache.h"
@@ -33,6 +34,49 @@ SceneReader::~SceneReader() {
     if (library_ != nullptr) {
         library_->release();
     }
+}
+
+void SceneReader::setResolutionScale(float scale) {
+    if (!(scale > 0.0f)) {
+        log("SceneReader::setResolutionScale: %g refused; %g kept", scale, resolutionScale_);
+        return;
+    }
+    resolutionScale_ = scale;
+}
+
+Vec2 SceneReader::layoutPosition(PositionType type, const Vec2& value, const Size& parent) const {
+    switch (type) {
+        case PositionType::BottomLeft:
+            return value;
+        case PositionType::TopLeft:
+            return Vec2(value.x, parent.height - value.y);
+        case PositionType::TopRight:
+            return Vec2(parent.width - value.x, parent.height - value.y);
+        case PositionType::BottomRight:
+            return Vec2(parent.width - value.x, value.y);
+        case PositionType::Percent:
+            return Vec2(value.x * parent.width, value.y * parent.height);
+        case PositionType::Scaled:
+            return Vec2(value.x * resolutionScale_, value.y * resolutionScale_);
+    }
+    return value;
+}
+
+Size SceneReader::layoutSize(SizeType type, const Size& value, const Size& parent) const {
+    switch (type) {
+        case SizeType::Absolute:
+            return value;
+        case SizeType::Percent:
+            return Size(value.width * parent.width, value.height * parent.height);
+        case SizeType::Scaled:
+            return Size(value.width * resolutionScale_, value.height * resolutionScale_);
+    }
+    return value;
+}
+
+Vec2 SceneReader::layoutScale(ScaleType type, const Vec2& value) const {
+    return type == ScaleType::Scaled ? Vec2(value.x * resolutionScale_, value.y * resolutionScale_)
+                                     : value;
 }
 
 Node* SceneReader::readNodeGraphFromFile(const std::string& path) {
@@ -174,8 +218,10 @@ Node* SceneReader::buildNode(const NodeDescription& description, Node* parent, F
     applyProperties(loader, node, parent, description);
     resolveSelectors(node, description, file);
     bindMember(node, description, file);
+    const Size parentSize =
+        parent != nullptr ? parent->getContentSize() : Director::getInstance()->getWinSize();
     for (const KeyframeTrack& track : description.tracks) {
-        file.manager->addTrack(node, track);
+        file.manager->addTrack(node, laidOut(track, description, parentSize));
     }
     for (const NodeDescription& child : description.children) {
         if (Node* built = buildNode(child, node, file)) {
@@ -187,12 +233,41 @@ Node* SceneReader::buildNode(const NodeDescription& description, Node* parent, F
 
 void SceneReader::applyProperties(NodeLoader* loader, Node* node, Node* parent,
                                   const NodeDescription& description) {
+    const Size parentSize =
+        parent != nullptr ? parent->getContentSize() : Director::getInstance()->getWinSize();
     for (const PropertyValue& value : description.properties) {
-        loader->applyProperty(node, parent, value, this);
+        if (value.name == "position" && description.positionType != PositionType::BottomLeft) {
+            PropertyValue placed = value;
+            placed.point = layoutPosition(description.positionType, value.point, parentSize);
+            loader->applyProperty(node, parent, placed, this);
+        } else if (value.name == "contentSize" && description.sizeType != SizeType::Absolute) {
+            PropertyValue sized = value;
+            sized.size = layoutSize(description.sizeType, value.size, parentSize);
+            loader->applyProperty(node, parent, sized, this);
+        } else if (value.name == "scale" && description.scaleType != ScaleType::Absolute) {
+            PropertyValue scaled = value;
+            scaled.point = layoutScale(description.scaleType, value.point);
+            loader->applyProperty(node, parent, scaled, this);
+        } else {
+            loader->applyProperty(node, parent, value, this);
+        }
     }
     for (const PropertyValue& value : description.custom) {
         loader->applyProperty(node, parent, value, this);
     }
+}
+
+KeyframeTrack SceneReader::laidOut(const KeyframeTrack& track, const NodeDescription& description,
+                                   const Size& parent) const {
+    KeyframeTrack out = track;
+    for (Keyframe& key : out.keyframes) {
+        if (track.property == AnimatedProperty::Position) {
+            key.vec = layoutPosition(description.positionType, key.vec, parent);
+        } else if (track.property == AnimatedProperty::Scale) {
+            key.vec = layoutScale(description.scaleType, key.vec);
+        }
+    }
+    return out;
 }
 
 void SceneReader::resolveSelectors(Node* node, const NodeDescription& description,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ccb/SceneDescription.h"
+#include "engine/Geometry.h"
 
 namespace engine {
 class Node;
@@ -50,6 +51,16 @@ class SceneReader {
     Node* readNodeGraphFromText(const std::string& text, const std::string& label);
 
     NodeLoaderLibrary* getLoaderLibrary() const { return library_; }
+    // The factor of "scaled" positions, sizes and scales (FORMAT.md, "Layout"); 1 by default.
+    // A value that is not above 0 is refused (logged).
+    void setResolutionScale(float scale);
+    float getResolutionScale() const { return resolutionScale_; }
+
+    // A position, size or scale of the file as the node's layout type reads it, against the
+    // content size of the node's parent (the window's size for a file's root).
+    Vec2 layoutPosition(PositionType type, const Vec2& value, const Size& parent) const;
+    Size layoutSize(SizeType type, const Size& value, const Size& parent) const;
+    Vec2 layoutScale(ScaleType type, const Vec2& value) const;
     // The manager of the file being read (inside loader hooks), else of the last file read.
     AnimationManager* getAnimationManager() const { return manager_; }
     // "file: root/children[1]" of the node being built, for log lines.
@@ -68,6 +79,9 @@ class SceneReader {
     Node* createNode(const NodeDescription& node, Node* parent, NodeLoader** loader);
     void applyProperties(NodeLoader* loader, Node* node, Node* parent,
                          const NodeDescription& description);
+    // The track with its positions and scales read as the node's layout types say.
+    KeyframeTrack laidOut(const KeyframeTrack& track, const NodeDescription& description,
+                          const Size& parent) const;
     void resolveSelectors(Node* node, const NodeDescription& description, FileContext& file);
     void bindMember(Node* node, const NodeDescription& description, FileContext& file);
 
@@ -77,6 +91,7 @@ class SceneReader {
     AnimationManager* manager_ = nullptr;  // retained
     std::vector<std::string> fileStack_;
     std::string nodeLabel_;
+    float resolutionScale_ = 1.0f;
 };
 
 }  // namespace ccb

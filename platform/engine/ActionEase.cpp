@@ -69,6 +69,21 @@ float EaseOut::ease(float t) const {
     return rate_ == 0 ? t : std::pow(t, 1.0f / rate_);
 }
 
+EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
+    if (action == nullptr) {
+        log("EaseExponentialIn::create: no inner action");
+        return nullptr;
+    }
+    auto* ease = new EaseExponentialIn();
+    ease->initWithAction(action);
+    ease->autorelease();
+    return ease;
+}
+
+float EaseExponentialIn::ease(float t) const {
+    return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     if (action == nullptr) {
         log("EaseElasticOut::create: no inner action");

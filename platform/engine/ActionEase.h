@@ -45,6 +45,16 @@ class EaseOut : public ActionEase {
     float rate_ = 2.0f;
 };
 
+// Exponential slow start: 2^(10 (t - 1)), from 0 at the start (the curve's value there,
+// 2^-10, is dropped so that the action starts where its target is) to 1 at the end.
+class EaseExponentialIn : public ActionEase {
+  public:
+    static EaseExponentialIn* create(ActionInterval* action);
+
+  protected:
+    float ease(float t) const override;
+};
+
 // Overshoots and settles, like a spring; the period defaults to 0.3.
 class EaseElasticOut : public ActionEase {
   public:

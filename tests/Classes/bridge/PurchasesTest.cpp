@@ -146,6 +146,31 @@ TEST_F(PurchasesTest, AnIdThatCreditsNothingSendsNoRowAndSavesNothing) {
     EXPECT_FALSE(engine::FileUtils::isFileExist(Inventory::filePath()));
 }
 
+TEST_F(PurchasesTest, WeaponsAreFoundByTheirPlaceAndAnEntryNamingAnotherIsSkipped) {
+    // The first two entries swapped: each names the weapon of the other's place.
+    GameConfig::config.Parse(R"({
+      "weapons":[
+        {"id":"WEAPON1","upgrades":[{"cost":0},{"cost":5,"skuid":"SKU_VNT_0031"}]},
+        {"id":"WEAPON0","upgrades":[{"cost":0},{"cost":7,"skuid":"SKU_VNT_0030"}]},
+        {"upgrades":[{"cost":0},{"cost":9,"skuid":"SKU_VNT_0032"}]}]})");
+    Inventory::unlockItem(Inventory::WEAPON0);
+    Inventory::unlockItem(Inventory::WEAPON1);
+    Inventory::unlockItem(Inventory::WEAPON2);
+    zozi_test::LogCapture logs;
+    for (const char* id : {"SKU_VNT_0030", "SKU_VNT_0031"}) {
+        EXPECT_FALSE(Purchases::onConsumed(id)) << id;
+    }
+    EXPECT_EQ(Inventory::getUpgradeCost(Inventory::WEAPON0), Inventory::kNoUpgrade);
+    Inventory::upgradeItem(Inventory::WEAPON1);
+    EXPECT_EQ(Inventory::getUpgrade(Inventory::WEAPON0), 0);
+    EXPECT_EQ(Inventory::getUpgrade(Inventory::WEAPON1), 0);
+    EXPECT_TRUE(logs.contains("\"weapons\"[0] names another item than WEAPON0; skipped"));
+    // An entry without an id is the weapon of its place.
+    EXPECT_EQ(Inventory::getUpgradeCost(Inventory::WEAPON2), 9u);
+    EXPECT_TRUE(Purchases::onConsumed("SKU_VNT_0032"));
+    EXPECT_EQ(Inventory::getUpgrade(Inventory::WEAPON2), 1);
+}
+
 TEST_F(PurchasesTest, BuyingSendsTheInitiateRowThenAsksTheActivity) {
     buyJni("SKU_VNT_002");
     ASSERT_EQ(host_.calls().size(), 2u);

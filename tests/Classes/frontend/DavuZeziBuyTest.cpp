@@ -9,6 +9,8 @@
 #include "ccb/AnimationManager.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
+#include "engine/MenuItemImage.h"
+#include "frontend/HomeScreen.h"
 #include "ui/SceneBinding.h"
 #include "ui/TextImageButton.h"
 
@@ -59,6 +61,26 @@ TEST_F(DavuZeziBuyTest, TheConfirmationDialogBindsItsButtonsForTheCallerToSet) {
 
     zozi_test::LogCapture logs;
     EXPECT_EQ(DavuZeziBuy::getDavuZeziBuy("DialogBoxes/Missing.ccbi"), nullptr);
+}
+
+TEST_F(DavuZeziBuyTest, TheConfirmationsOtherButtonAndItsCloseButtonCloseItAndGiveTheHubBack) {
+    HomeScreen* hub = enterHub();
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right ? "the right button" : "the close button");
+        hub->keyBackClicked();  // nothing open: the quit question
+        ASSERT_TRUE(PopupContainer::isActive);
+        PopupContainer* host = hub->getCurrentPopup();
+        auto* dialog = dynamic_cast<DavuZeziBuy*>(host->content()->getChildren().at(0));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(hub->chaiBuyButton->isEnabled());
+        advance(0.35f);
+        tapNode(right ? static_cast<engine::Node*>(dialog->RightButton) : dialog->closeButton);
+        advance(0.25f);
+        EXPECT_EQ(host->getParent(), nullptr);
+        EXPECT_FALSE(PopupContainer::isActive);
+        EXPECT_TRUE(hub->chaiBuyButton->isEnabled());
+        EXPECT_FALSE(director()->hasEnded());
+    }
 }
 
 TEST_F(DavuZeziBuyTest, TheBuyButtonShowsThePriceOnceOneHasArrived) {

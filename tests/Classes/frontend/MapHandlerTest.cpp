@@ -15,8 +15,8 @@
 #include "engine/Sprite.h"
 #include "frontend/Children.h"
 #include "frontend/DavuZeziBuy.h"
-#include "frontend/MapBoss.h"
 #include "frontend/StageIndicator.h"
+#include "gameplay/Enemy.h"
 #include "sam/AnimNode.h"
 #include "support/FixtureFiles.h"
 #include "ui/AnimTransition.h"
@@ -177,17 +177,17 @@ TEST_F(MapHandlerTest, BossesOfFreedAreasAreHiddenAndTheOthersWalkToAndFro) {
     MapHandler* map = openMap();
     for (int area = 0; area < MapHandler::kAreaCount; ++area) {
         SCOPED_TRACE(area);
-        MapBoss* boss = map->bossOfArea(area);
+        Enemy* boss = map->bossOfArea(area);
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->isVisible(), area >= 3);
         EXPECT_FALSE(boss->m_attackEventsOn);
         EXPECT_EQ(boss->getPosition(), map->bossMarkers[area]->getPosition());
     }
-    MapBoss* walker = map->bossOfArea(5);
+    Enemy* walker = map->bossOfArea(5);
     float start = walker->getPositionX();
     advance(2.0f);
     EXPECT_NEAR(walker->getPositionX(), start + 150.0f, 0.5f);
-    EXPECT_EQ(walker->getAnimation()->currentSectionName(), "walk");
+    EXPECT_EQ(walker->getAnim()->currentSectionName(), "walk");
     advance(2.0f);
     EXPECT_NEAR(walker->getPositionX(), start, 0.5f);
 }
@@ -207,7 +207,7 @@ TEST_F(MapHandlerTest, AChildWhoseStageIsWonBreaksFreeAfterTwoSecondsAndItsBossD
     EXPECT_TRUE(settings().getBoolForKey("child4", false));
     EXPECT_EQ(settings().getIntegerForKey(Children::kSavedKey, 0), 1);
     EXPECT_EQ(audio()->effectPlayCount(Children::kBreakSound), 1u);
-    EXPECT_EQ(map->bossOfArea(0)->getAnimation()->currentSectionName(), "die");
+    EXPECT_EQ(map->bossOfArea(0)->getAnim()->currentSectionName(), "die");
     EXPECT_EQ(map->bossOfArea(0)->getNumberOfRunningActions(), 0u);  // stopped walking
     advance(1.0f);                                                   // "unlocked" has ended
     EXPECT_EQ(child->getAnimation()->currentSectionName(), "idle");
@@ -234,10 +234,9 @@ TEST_F(MapHandlerTest, EveryPassedChildIsFreedOneAfterAnotherInStageOrder) {
         advance(2.0f);
         EXPECT_TRUE(settings().getBoolForKey("child" + order[k], false));
         EXPECT_EQ(settings().getIntegerForKey(Children::kSavedKey, 0), static_cast<int>(k + 1));
-        EXPECT_EQ(map->bossOfArea(static_cast<int>(k))->getAnimation()->currentSectionName(),
-                  "die");
+        EXPECT_EQ(map->bossOfArea(static_cast<int>(k))->getAnim()->currentSectionName(), "die");
     }
-    EXPECT_NE(map->bossOfArea(3)->getAnimation()->currentSectionName(), "die");
+    EXPECT_NE(map->bossOfArea(3)->getAnim()->currentSectionName(), "die");
     EXPECT_EQ(audio()->effectPlayCount(Children::kBreakSound), 3u);
 }
 
@@ -249,7 +248,7 @@ TEST_F(MapHandlerTest, ACountAlreadyAtTenStaysThereAndAnOddCountKillsNoBoss) {
     advance(2.1f);
     EXPECT_TRUE(settings().getBoolForKey("child4", false));
     EXPECT_EQ(settings().getIntegerForKey(Children::kSavedKey, 0), 10);
-    EXPECT_EQ(map->bossOfArea(9)->getAnimation()->currentSectionName(), "die");
+    EXPECT_EQ(map->bossOfArea(9)->getAnim()->currentSectionName(), "die");
 
     settings().setIntegerForKey(Children::kSavedKey, 57);  // a settings file from elsewhere
     zozi_test::LogCapture logs;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "Classes/frontend/FrontendTest.h"
@@ -9,6 +11,11 @@
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/MenuItemImage.h"
+#include "frontend/BuyPage.h"
+#include "frontend/DavuZeziBuy.h"
+#include "frontend/WallInfo.h"
+#include "frontend/WeaponInfo.h"
+#include "ui/Pagination.h"
 
 namespace {
 
@@ -176,16 +183,32 @@ TEST_F(PopupContainerTest, AHostGoneWithItsSceneLeavesNoPopupActive) {
     EXPECT_FALSE(PopupContainer::isActive);
 }
 
-TEST_F(PopupContainerTest, TheTabsWithoutTheirCardsShowTheEmptyHostWithItsHeading) {
+TEST_F(PopupContainerTest, TheTabsShowTheirCardsCentredWithTheirHeadings) {
     struct Case {
         void (PopupContainer::*tab)();
         const char* heading;  // "" keeps the file's text
+        std::function<bool(engine::Node*)> shows;
+    };
+    auto is = [](auto* kind) {
+        return [](engine::Node* node) {
+            return dynamic_cast<std::remove_pointer_t<decltype(kind)>*>(node) != nullptr;
+        };
     };
     const Case cases[] = {
-        {&PopupContainer::showWalls, "WALL UPGRADE"},
-        {&PopupContainer::showWeapons, ""},
-        {&PopupContainer::showPowerUps, ""},
-        {&PopupContainer::showMarket, "BUY STUFF"},
+        {&PopupContainer::showWalls, "WALL UPGRADE", is(static_cast<WallInfo*>(nullptr))},
+        // Only the first weapon's card, however many "weapons" lists.
+        {&PopupContainer::showWeapons, "",
+         [](engine::Node* node) {
+             auto* card = dynamic_cast<WeaponInfo*>(node);
+             return card != nullptr && card->getItem() == Inventory::WEAPON0;
+         }},
+        {&PopupContainer::showPowerUps, "",
+         [](engine::Node* node) {
+             auto* pages = dynamic_cast<Pagination*>(node);
+             return pages != nullptr && pages->getPageCount() == 7;
+         }},
+        {&PopupContainer::showDavuZezi, "", is(static_cast<DavuZeziBuy*>(nullptr))},
+        {&PopupContainer::showMarket, "BUY STUFF", is(static_cast<BuyPage*>(nullptr))},
     };
     for (const Case& c : cases) {
         PopupContainer* host = PopupContainer::load(opener_->manager);
@@ -193,10 +216,12 @@ TEST_F(PopupContainerTest, TheTabsWithoutTheirCardsShowTheEmptyHostWithItsHeadin
         (host->*c.tab)();
         EXPECT_EQ(host->getPosition(), engine::Vec2(160, 240));
         EXPECT_EQ(host->tabHeading->getString(), c.heading);
-        EXPECT_TRUE(host->content()->getChildren().empty());
+        ASSERT_EQ(host->content()->getChildrenCount(), 1u);
+        EXPECT_TRUE(c.shows(host->content()->getChildren()[0])) << c.heading;
         EXPECT_TRUE(host->isBusy());
         PopupContainer::isActive = false;
     }
+    EXPECT_TRUE(engine::shownMessageBoxes().empty());
 }
 
 }  // namespace

@@ -62,6 +62,25 @@ TEST_F(TouchSwallowerTest, LetsTouchesThroughItsHolesOnly) {
     EXPECT_EQ(pressed_[0], inside_);
 }
 
+TEST_F(TouchSwallowerTest, ItsHolesAreInItsOwnSpaceUnderAMovedAndScaledParent) {
+    // A panel at the window's middle, grown twice: its hole (20..80 in its own points) covers
+    // the window's 180..300 by 260..380.
+    Node* panel = Node::create();
+    panel->setPosition(Vec2(140, 220));
+    panel->setScale(2.0f);
+    scene_->addChild(panel, 10);
+    TouchSwallower* swallower = TouchSwallower::create();
+    auto* hole = engine::Layer::create();
+    hole->setContentSize(Size(60, 60));
+    hole->setPosition(Vec2(20, 20));
+    swallower->addChild(hole);
+    panel->addChild(swallower);
+    outside_->setPosition(Vec2(250, 300));  // in the hole on the window
+    tap(Vec2(250, 300));
+    tap(Vec2(50, 50));  // where the hole would be in window points: taken
+    EXPECT_EQ(pressed_, std::vector<engine::Ref*>{outside_});
+}
+
 TEST_F(TouchSwallowerTest, StopsTakingTouchesOnceItLeavesTheScene) {
     TouchSwallower* swallower = addSwallower();
     swallower->retain();

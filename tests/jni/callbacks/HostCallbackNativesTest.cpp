@@ -32,10 +32,16 @@
 #include "data/PlayerData.h"
 #include "data/StagesSystem.h"
 #include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Scene.h"
+#include "frontend/BuyPage.h"
 #include "frontend/LivesTimer.h"
+#include "frontend/PowerUpInfo.h"
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
 #include "support/TestEnvironment.h"
+#include "ui/ShadowLabel.h"
+#include "ui/TextImageButton.h"
 
 namespace {
 
@@ -293,6 +299,84 @@ TEST_F(CallbackTest, APurchaseGoesFromBuyJniToSavedCoins) {
     buyJni("SKU_VNT_003");
     EXPECT_EQ(runPending(), 0);
     EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 45100u);
+}
+
+// The phone's start with the shipped files, and a screen of 320 x 480 for the shop.
+class ShopCallbackTest : public CallbackTest {
+  protected:
+    void SetUp() override {
+        CallbackTest::SetUp();
+        callActivity("startPhone", "(Ljava/lang/String;Ljava/lang/String;)V",
+                     {writable_.c_str(), ZOZI_SOURCE_ASSETS});
+        runPending();
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        director->setFrameSize(engine::Size(320, 480));
+        GameConfig::initialize();
+        scene_ = engine::Scene::create();
+        director->runWithScene(scene_);
+        director->mainLoop(0);
+        logStart_ = log().size();
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        CallbackTest::TearDown();
+    }
+    void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60.0f); }
+    // The calls the phone received since the start.
+    std::vector<std::string> newCalls() {
+        std::vector<std::string> all = log();
+        return std::vector<std::string>(all.begin() + static_cast<long>(logStart_), all.end());
+    }
+    engine::Scene* scene_ = nullptr;
+    size_t logStart_ = 0;
+};
+
+TEST_F(ShopCallbackTest, ACoinPackBoughtInTheCoinShopIsCreditedAndSaved) {
+    engine::UserDefault::getInstance().setStringForKey("qevid", "q-7");
+    Inventory::setItemCount(Inventory::COINS, 100);
+    BuyPage* page = BuyPage::getPage();
+    ASSERT_NE(page, nullptr);
+    scene_->addChild(page);
+    frame();
+    EXPECT_EQ(page->pack1->getTextLabel()->getString(), "₹80.00");  // the phone's price
+    page->buyClicked(page->pack1);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 100u);
+    EXPECT_EQ(runPending(), 1);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 8100u);
+    EXPECT_EQ(
+        newCalls(),
+        (std::vector<std::string>{
+            R"(logCounter("currency_source", "q-7", "SKU_VNT_001", "initiate", "", "", "", "", "", ""))",
+            R"(buyJni("SKU_VNT_001"))",
+            R"(logCounter("currency_source", "q-7", "SKU_VNT_001", "finished", "COINS", "8000", "", "", "", ""))"}));
+    Inventory::reset();
+    ASSERT_TRUE(Inventory::load());
+    EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), 8100u);
+}
+
+TEST_F(ShopCallbackTest, TheLastPowerUpIsSoldUnderThePriceListsIdAndUnlocksItsCard) {
+    std::vector<PowerUpInfo*> cards = PowerUpInfo::getWeaponsInfoList();
+    ASSERT_EQ(cards.size(), 7u);
+    PowerUpInfo* card = cards[6];
+    ASSERT_EQ(card->getItem(), Inventory::POWERUP6);
+    scene_->addChild(card);
+    frame();
+    EXPECT_EQ(card->upgradePrice->getString(), "₹85.00");  // "SKU_VNT_0015" on the list
+    card->upgradeClicked(nullptr);
+    EXPECT_EQ(runPending(), 1);
+    EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::POWERUP6));
+    const std::vector<std::string> calls = newCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1], R"(buyJni("SKU_VNT_0015"))");
+    EXPECT_NE(calls[2].find("\"SKU_VNT_0015\", \"finished\""), std::string::npos);
+    frame();  // the card follows the credit by itself
+    EXPECT_TRUE(card->actionButton->isEnabled());
+    EXPECT_EQ(card->actionButton->getTextLabel()->getString(), "Use");
+    EXPECT_EQ(card->upgradePrice->getString(), "2100");
+    Inventory::reset();
+    ASSERT_TRUE(Inventory::load());
+    EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::POWERUP6));
 }
 
 TEST_F(CallbackTest, BoughtLivesArriveThroughTheHostAndItsLivesUpdate) {

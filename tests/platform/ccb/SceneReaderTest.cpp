@@ -304,4 +304,52 @@ TEST_F(SceneReaderTest, StartsTheAutoPlaySequence) {
     root->release();
 }
 
+TEST_F(SceneReaderTest, PlacesAndSizesNodesByTheirLayoutTypes) {
+    // The window is 320 x 480; the root's children lie in a 200 x 100 node.
+    writeScene("layout.ccbi", R"({"version": 1, "sequences": [{"name": "go", "duration": 1}],
+      "root": {"class": "Node", "positionType": "percent", "position": [0.5, 0.25],
+       "sizeType": "percent", "contentSize": [0.5, 0.5], "children": [
+        {"class": "Node", "positionType": "topLeft", "position": [10, 20]},
+        {"class": "Node", "positionType": "topRight", "position": [10, 20]},
+        {"class": "Node", "positionType": "bottomRight", "position": [10, 20]},
+        {"class": "Node", "positionType": "percent", "position": [0.25, 0.5],
+         "animations": {"go": {"position": [{"time": 0, "value": [0, 0]},
+                                            {"time": 1, "value": [1, 1]}]}}},
+        {"class": "Node", "positionType": "scaled", "position": [10, 20], "sizeType": "scaled",
+         "contentSize": [5, 6], "scaleType": "scaled", "scale": 0.5,
+         "animations": {"go": {"scale": [{"time": 0, "value": 1}, {"time": 1, "value": 1}]}}},
+        {"class": "Node", "positionType": "sideways", "position": [7, 8], "sizeType": 3}]}})");
+    zozi_test::LogCapture log;
+    SceneReader reader(library_);
+    reader.setResolutionScale(2.0f);
+    reader.setResolutionScale(0.0f);  // refused
+    EXPECT_FLOAT_EQ(reader.getResolutionScale(), 2.0f);
+    Node* root = reader.readNodeGraphFromFile("layout.ccbi");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getPosition(), Vec2(160, 120));
+    EXPECT_EQ(root->getContentSize(), engine::Size(160, 240));
+    const auto& c = root->getChildren();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0]->getPosition(), Vec2(10, 220));
+    EXPECT_EQ(c[1]->getPosition(), Vec2(150, 220));
+    EXPECT_EQ(c[2]->getPosition(), Vec2(150, 20));
+    EXPECT_EQ(c[3]->getPosition(), Vec2(40, 120));
+    EXPECT_EQ(c[4]->getPosition(), Vec2(20, 40));
+    EXPECT_EQ(c[4]->getContentSize(), engine::Size(10, 12));
+    EXPECT_FLOAT_EQ(c[4]->getScaleX(), 1.0f);
+    EXPECT_EQ(c[5]->getPosition(), Vec2(7, 8));  // an unknown type reads as the default
+    EXPECT_TRUE(log.contains("\"positionType\" is not one of its names"));
+    EXPECT_TRUE(log.contains("\"sizeType\" is not one of its names"));
+
+    // Keyframes are read as their node's properties are.
+    auto* manager = dynamic_cast<AnimationManager*>(root->getUserObject());
+    root->retain();
+    manager->runAnimationsForSequenceNamed("go");
+    step(60);
+    EXPECT_NEAR(c[3]->getPositionX(), 160.0f, 0.01f);
+    EXPECT_NEAR(c[3]->getPositionY(), 240.0f, 0.01f);
+    EXPECT_FLOAT_EQ(c[4]->getScaleX(), 2.0f);
+    root->release();
+}
+
 }  // namespace
