@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "ccb/SceneReader.h"
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -86,9 +87,13 @@ void NodeLoader::unhandled(Node* node, const std::string& name, SceneReader* rea
 
 void NodeLoader::onHandlePropTypePoint(Node* node, Node* parent, const std::string& name,
                                        const Vec2& value, SceneReader* reader) {
-    (void)parent;
     if (name == "position") {
         node->setPosition(value);
+    } else if (name == "percentPosition") {
+        // A file's root is placed in the window; any other node in its parent as read so far.
+        Size base =
+            parent != nullptr ? parent->getContentSize() : Director::getInstance()->getWinSize();
+        node->setPosition(value.x * base.width, value.y * base.height);
     } else if (name == "anchor") {
         node->setAnchorPoint(value);
     } else {

@@ -184,6 +184,23 @@ TEST_F(SceneReaderTest, BuildsTheEngineKindsWithTheirBaseProperties) {
     EXPECT_EQ(item->getContentSize(), item->getNormalImage()->getContentSize());
 }
 
+TEST_F(SceneReaderTest, APercentPositionFollowsTheParentOrForTheRootTheWindow) {
+    director()->setFrameSize(engine::Size(640, 960));
+    writeScene("percent.ccbi", R"({"version": 1, "root": {
+      "class": "Node", "percentPosition": [0.5, 0.25], "contentSize": [200, 100], "children": [
+        {"class": "Node", "percentPosition": [1, 0.5]},
+        {"class": "Node", "percentPosition": [0.5, 0.5], "contentSize": [40, 20], "children": [
+          {"class": "Node", "percentPosition": [0.25, 1]}]}]}})");
+    Node* root = read("percent.ccbi");
+    ASSERT_NE(root, nullptr);
+    // The root's contentSize comes after its position: the window is what it is placed in.
+    EXPECT_EQ(root->getPosition(), Vec2(320, 240));
+    EXPECT_EQ(root->getChildren().at(0)->getPosition(), Vec2(200, 50));
+    Node* box = root->getChildren().at(1);
+    EXPECT_EQ(box->getPosition(), Vec2(100, 50));
+    EXPECT_EQ(box->getChildren().at(0)->getPosition(), Vec2(10, 20));
+}
+
 TEST_F(SceneReaderTest, HandsCustomPropertiesToTheCustomLoaderInFileOrderAfterTheBaseOnes) {
     auto* loader = RecordingLabelLoader::loader();
     library_->registerNodeLoader("Fancy", loader);
