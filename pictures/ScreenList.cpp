@@ -1,6 +1,7 @@
 #include "pictures/ScreenList.h"
 
 #include "pictures/EngineScenes.h"
+#include "pictures/SocialScreens.h"
 
 namespace pictures {
 
@@ -27,6 +28,21 @@ const std::vector<Screen>& screens() {
          Request()},
         {"toolkit/transition", "the animated transition holding a tip", animTransitionScene,
          Request().steps(50)},
+        // The social popups, opened on the hub.
+        {"social/friends", "the help-friends picker with pictures, two friends ticked",
+         friendPickerScene, Request().steps(30)},
+        {"social/friends-640", "the help-friends picker on a 640 x 960 phone", friendPickerScene,
+         Request().steps(30).size(640, 960)},
+        {"social/invite-empty", "the invite picker before any friend has arrived",
+         emptyInvitePickerScene, Request().steps(30)},
+        {"social/facebook", "the Facebook popup", facebookPopUpScene, Request().steps(30)},
+        {"social/facebook-480", "the Facebook popup on a 480 x 800 phone", facebookPopUpScene,
+         Request().steps(30).size(480, 800)},
+        {"social/tokko-connect", "the messaging app's connection dialog", tokkoConnectScene,
+         Request().steps(30)},
+        {"social/google", "the Google Play Games popup", googlePopUpScene, Request().steps(30)},
+        {"social/google-640", "the Google Play Games popup on a 640 x 960 phone", googlePopUpScene,
+         Request().steps(30).size(640, 960)},
     };
     return list;
 }

@@ -366,12 +366,14 @@ def hub():
         "music": round_button("Music.png", (80, 160, 220, 255)),
         "sound": round_button("Sound.png", (90, 200, 140, 255)),
         "notification": round_button("Notification.png", (230, 150, 70, 255)),
+        "login": round_button("Login.png", (250, 200, 80, 255)),
     }
     art.write("Icon.png", art.picture(40, 40, (250, 220, 80, 255)))
     side = [
         image_button("offersButton", "offersClicked", buttons["offers"], (26, 396)),
         image_button(None, "buffsClicked", buttons["buffs"], (26, 346)),
         image_button(None, "sendGiftsClicked", buttons["gifts"], (26, 296)),
+        image_button(None, "loginClicked", buttons["login"], (26, 246)),
         image_button("gplusButton", "gplusClicked", buttons["gplus"], (294, 396)),
         image_button("fbButton", "fbClicked", buttons["fb"], (294, 346)),
         image_button("tokkoButton", "tokkoClicked", buttons["tokko"], (294, 296)),

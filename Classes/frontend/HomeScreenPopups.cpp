@@ -5,13 +5,16 @@
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
 #include "dailybonus/DailyBonusSystem.h"
+#include "engine/LabelTTF.h"
 #include "frontend/BuffScreen.h"
 #include "frontend/HomeScreen.h"
 #include "frontend/MenuAnimator.h"
 #include "frontend/PopupContainer.h"
 #include "frontend/ProgressPopups.h"
 #include "frontend/SettingScreen.h"
+#include "frontend/SocialPopups.h"
 #include "frontend/StageEntry.h"
+#include "social/FacebookPopUp.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
 
@@ -88,11 +91,12 @@ void HomeScreen::facebookClicked(engine::Ref* /*sender*/) {
         Quorix::doFacebookLogin();
         return;
     }
-    engine::Node* popup = SocialPopups::facebookPopUp("FB", nullptr);
+    FacebookPopUp* popup = FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return;
     }
+    popup->setType("FB");
     addOffset(host, popup);
     enableMenus(false);
     present(host);
@@ -100,10 +104,13 @@ void HomeScreen::facebookClicked(engine::Ref* /*sender*/) {
 
 void HomeScreen::showTokkoConnectDialog() {
     engine::log("+HomeScreen::showTokkoConnectDialog()");
-    engine::Node* popup =
-        PopupContainer::isActive ? nullptr : SocialPopups::facebookPopUp("TOKKO", "TOKKO CONNECT");
+    FacebookPopUp* popup = PopupContainer::isActive ? nullptr : FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host != nullptr) {
+        popup->setType(FacebookPopUp::kTokkoType);
+        if (popup->heading != nullptr) {
+            popup->heading->setString("TOKKO CONNECT");
+        }
         addOffset(host, popup);
         enableMenus(false);
         present(host);

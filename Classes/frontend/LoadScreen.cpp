@@ -22,6 +22,7 @@
 #include "frontend/Links.h"
 #include "frontend/PopupContainer.h"
 #include "frontend/SceneFile.h"
+#include "social/FacebookPopUp.h"
 #include "ui/SceneBinding.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
@@ -232,11 +233,12 @@ void LoadScreen::facebookClicked(engine::Ref* /*sender*/) {
     }
     Quorix::getAllFbFriends();
     Quorix::getInAppFbFriends();
-    engine::Node* popup = SocialPopups::facebookPopUp("FB", nullptr);
+    FacebookPopUp* popup = FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return;
     }
+    popup->setType("FB");
     addOffset(host, popup);
     enableMenus(false);
     present(host);
@@ -244,10 +246,10 @@ void LoadScreen::facebookClicked(engine::Ref* /*sender*/) {
 
 void LoadScreen::showTokkoConnectDialog() {
     engine::log("+HomeScreen::showTokkoConnectDialog()");
-    engine::Node* popup =
-        PopupContainer::isActive ? nullptr : SocialPopups::facebookPopUp("TOKKO", nullptr);
+    FacebookPopUp* popup = PopupContainer::isActive ? nullptr : FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host != nullptr) {
+        popup->setType(FacebookPopUp::kTokkoType);
         addOffset(host, popup);
         enableMenus(false);
         present(host);

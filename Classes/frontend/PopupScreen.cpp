@@ -17,6 +17,9 @@
 #include "frontend/HelloWorld.h"
 #include "frontend/Links.h"
 #include "frontend/PopupContainer.h"
+#include "frontend/SocialPopups.h"
+#include "social/FriendsMFS.h"
+#include "social/GooglePopUp.h"
 #include "ui/TextImageButton.h"
 #include "ui/UiUtils.h"
 
@@ -78,7 +81,7 @@ void PopupScreen::GplusClicked(engine::Ref* /*sender*/) {
         engine::log("-HomeScreen::GplusClicked()");
         return;
     }
-    engine::Node* popup = SocialPopups::googlePopUp();
+    engine::Node* popup = GooglePopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host != nullptr) {
         UiUtils::placeAtScreenCenter(host);
@@ -89,11 +92,11 @@ void PopupScreen::GplusClicked(engine::Ref* /*sender*/) {
     engine::log("-HomeScreen::GplusClicked()");
 }
 
-bool PopupScreen::openPicker(SocialPopups::Picker picker) {
+bool PopupScreen::openPicker(FriendsMFS* (*makePicker)()) {
     if (PopupContainer::isActive) {
         return false;
     }
-    engine::Node* popup = SocialPopups::friendPicker(picker);
+    FriendsMFS* popup = makePicker();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return false;
@@ -104,15 +107,15 @@ bool PopupScreen::openPicker(SocialPopups::Picker picker) {
 }
 
 bool PopupScreen::sendGiftsCallBack() {
-    return openPicker(SocialPopups::Picker::GIFT);
+    return openPicker(&FriendsMFS::createGiftPopUp);
 }
 
 bool PopupScreen::sendInviteCallBack() {
-    return openPicker(SocialPopups::Picker::INVITE);
+    return openPicker(&FriendsMFS::createInvitePopUp);
 }
 
 bool PopupScreen::showAskFriendsPopUp() {
-    return openPicker(SocialPopups::Picker::ASK);
+    return openPicker(&FriendsMFS::createAskPopUp);
 }
 
 void PopupScreen::showSocialPerDay() {

@@ -11,18 +11,6 @@ engine::Node* notBuilt(const char* what) {
 
 }  // namespace
 
-engine::Node* SocialPopups::googlePopUp() {
-    return notBuilt("the Google Play Games popup");
-}
-
-engine::Node* SocialPopups::facebookPopUp(const std::string& /*type*/, const char* /*heading*/) {
-    return notBuilt("the Facebook popup");
-}
-
-engine::Node* SocialPopups::friendPicker(Picker /*picker*/) {
-    return notBuilt("the friend picker");
-}
-
 engine::Node* SocialPopups::giftsReceived(const std::string& /*type*/) {
     return notBuilt("the received gifts");
 }

@@ -15,15 +15,6 @@ class PopupContainer;
 
 class SocialPopups {
   public:
-    enum class Picker { GIFT, INVITE, ASK };
-
-    // GooglePopUp::getNode(): scaled, tag 12.
-    static engine::Node* googlePopUp();
-    // FacebookPopUp::getNode() of the type ("FB" or "TOKKO"); a heading, when given, replaces
-    // the file's.
-    static engine::Node* facebookPopUp(const std::string& type, const char* heading);
-    // FriendsMFS::createGiftPopUp, createInvitePopUp or createAskPopUp: scaled, anchor counted.
-    static engine::Node* friendPicker(Picker picker);
     // GiftsReceivedPopUp::getGiftsLayer() filled for the type ("FB" or "TOKKO") with setType and
     // doinitalSetUp.
     static engine::Node* giftsReceived(const std::string& type);
