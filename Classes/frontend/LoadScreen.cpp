@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -178,6 +179,13 @@ void LoadScreen::enableMenus(bool enable) {
         if (button != nullptr) {
             button->setEnabled(enable);
         }
+    }
+    // The title's other buttons lie under the popups as well (the play button under their
+    // middle): their menu takes no touch while a popup is open.
+    if (auto* menu = m_playButton != nullptr
+                         ? dynamic_cast<engine::Menu*>(m_playButton->getParent())
+                         : nullptr) {
+        menu->setEnabled(enable);
     }
 }
 
