@@ -142,6 +142,21 @@ engine::Scene* emptyInvitePickerScene() {
     return hubOpening([](HomeScreen* hub) { hub->sendInviteCallBack(); });
 }
 
+engine::Scene* giftsReceivedScene() {
+    launchWindow();
+    Quorix::tokkoGiftName.clear();
+    Quorix::m_fbGiftUser = {{"Asha", "r1", "a1"}, {"Bilal", "r2", "b2"}, {"Chen", "r3", "c3"}};
+    // Entering the hub shows what friends have sent.
+    return HomeScreen::getScene();
+}
+
+engine::Scene* tokkoGiftScene() {
+    launchWindow();
+    Quorix::m_fbGiftUser.clear();
+    Quorix::tokkoGiftName = "Dara";
+    return HomeScreen::getScene();
+}
+
 engine::Scene* facebookPopUpScene() {
     launchWindow();
     return hubOpening([](HomeScreen* hub) { hub->facebookClicked(nullptr); });

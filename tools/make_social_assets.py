@@ -89,32 +89,50 @@ def friend_picker():
              sheets=[BUTTONS])
 
 
+def cup_pixel(x, y):
+    """A cup of chai on its saucer, the handle on the right; rows run from the top."""
+    tea, rim, saucer = (200, 120, 60, 255), (150, 80, 40, 255), (235, 225, 210, 255)
+    if 84 <= y < 92 and 8 <= x < 104:
+        return bytes(saucer)
+    if 10 <= y < 84:
+        # The body narrows a little towards the bottom.
+        inset = (y - 10) // 8
+        left, right = 18 + inset, 82 - inset
+        if left <= x < right:
+            return bytes(rim if y < 16 or x < left + 3 or x >= right - 3 else tea)
+        # The handle: a ring beside the body.
+        dx, dy = x - 86, y - 42
+        if 9 ** 2 <= dx * dx + dy * dy <= 15 ** 2 and x >= 82:
+            return bytes(rim)
+    return b"\x00\x00\x00\x00"
+
+
 def gifts_received():
     """The received gifts: who sent Davu Zezi, a button that sends one back ("LeftButton") and
     two that close the popup."""
     base = "DialogBoxes/Gifts/"
     fe.picture(base + "Panel.png", *CARD, CREAM)
-    fe.disc(base + "Cup.png", 96, (200, 120, 60, 255))
-    fe.disc(base + "Steam.png", 28, (255, 255, 255, 160))
+    fe.art.write(base + "Cup.png", fe.art.png(112, 96, cup_pixel))
+    fe.disc(base + "Steam.png", 22, (255, 255, 255, 170))
     group = fe.node("Node", percentPosition=CENTRE, children=[
         fe.sprite(base + "Panel.png", (0, 0)),
         fe.label("Davu Zezi!", (0, 164), 28, member="Heading",
                  color=HEADING),
-        fe.sprite(base + "Steam.png", (-14, 138)),
-        fe.sprite(base + "Steam.png", (16, 146)),
-        fe.sprite(base + "Cup.png", (0, 82)),
+        fe.sprite(base + "Steam.png", (-16, 146)),
+        fe.sprite(base + "Steam.png", (6, 134)),
+        fe.sprite(base + "Cup.png", (0, 72)),
         fe.label("", (0, -6), 17, member="PeopleList", color=INK, dimensions=[236, 90],
                  hAlign="center", vAlign="center"),
         fe.menu([
-            fe.text_button("LeftButton", "sendBackClicked", "Green_Button.png", (0, -96),
-                           "Send Back"),
-            fe.text_button(None, "hide", "Blue_Button.png", (0, -158), "Later"),
+            wide_button("sendBackClicked", "Social_Green.png", (0, -96), "Send Back",
+                        member="LeftButton"),
+            wide_button("hide", "Social_Blue.png", (0, -156), "Later"),
             close_button(),
         ]),
     ])
     fe.scene("DialogBoxes/GiftsReceived.ccbi",
              fe.node("Layer", customClass="GiftsReceivedPopUp", children=[group]),
-             sheets=[BUTTONS])
+             sheets=[BUTTONS, SOCIAL])
 
 
 def badge_card(base, colour, letter, heading, line, buttons, heading_member=None):

@@ -15,6 +15,7 @@
 #include "frontend/SocialPopups.h"
 #include "frontend/StageEntry.h"
 #include "social/FacebookPopUp.h"
+#include "social/GiftsReceivedPopUp.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
 
@@ -189,13 +190,16 @@ void HomeScreen::LifeUpdated(engine::Ref* /*object*/) {
     if (PopupContainer::isActive) {
         return;
     }
-    engine::Node* gifts = SocialPopups::giftsReceived(type);
+    GiftsReceivedPopUp* gifts = GiftsReceivedPopUp::getGiftsLayer();
     PopupContainer* host = gifts != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return;
     }
     host->setAnchorPoint(engine::Vec2(0, 0));
-    host->addPopup(gifts);
+    // In the middle of the window like every other popup, so that its backdrop covers it.
+    addOffset(host, gifts);
+    gifts->setType(type);
+    gifts->doinitalSetUp();
     present(host);
 }
 

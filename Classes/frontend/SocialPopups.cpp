@@ -11,10 +11,6 @@ engine::Node* notBuilt(const char* what) {
 
 }  // namespace
 
-engine::Node* SocialPopups::giftsReceived(const std::string& /*type*/) {
-    return notBuilt("the received gifts");
-}
-
 engine::Node* SocialPopups::promoBox(const std::string& /*title*/, const std::string& /*info*/,
                                      const std::string& /*buttonText*/, const CTA& /*cta*/,
                                      PopupContainer* /*host*/) {

@@ -15,9 +15,6 @@ class PopupContainer;
 
 class SocialPopups {
   public:
-    // GiftsReceivedPopUp::getGiftsLayer() filled for the type ("FB" or "TOKKO") with setType and
-    // doinitalSetUp.
-    static engine::Node* giftsReceived(const std::string& type);
     // PromoMessageBox::loadFromCCBI() with its texts and call to action set and host as its
     // container.
     static engine::Node* promoBox(const std::string& title, const std::string& info,
