@@ -47,6 +47,10 @@ const std::vector<Screen>& screens() {
         {"social/tokko-connect", "the messaging app's connection dialog", tokkoConnectScene,
          Request().steps(30)},
         {"social/google", "the Google Play Games popup", googlePopUpScene, Request().steps(30)},
+        {"social/promo", "the title screen's promotion box with the phone's icon", promoBoxScene,
+         Request().steps(30)},
+        {"social/promo-640", "the promotion box on a 640 x 960 phone", promoBoxScene,
+         Request().steps(30).size(640, 960)},
         {"social/google-640", "the Google Play Games popup on a 640 x 960 phone", googlePopUpScene,
          Request().steps(30).size(640, 960)},
     };

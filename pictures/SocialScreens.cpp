@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
@@ -155,6 +156,41 @@ engine::Scene* tokkoGiftScene() {
     Quorix::m_fbGiftUser.clear();
     Quorix::tokkoGiftName = "Dara";
     return HomeScreen::getScene();
+}
+
+engine::Scene* promoBoxScene() {
+    launchWindow();
+    LeanPlumVariable::promoLocation = "main";
+    LeanPlumVariable::isPromoReady = true;
+    LeanPlumVariable::promoTitle = "Globbo Week";
+    LeanPlumVariable::promoInfo = "Double sugar on every stage this week! Bring your friends.";
+    LeanPlumVariable::ctaText = "Play";
+    LeanPlumVariable::ctaAction = "link:https://zozi.example/globbo-week";
+    // The phone's icon for this promotion: a gift box.
+    const int size = 96;
+    std::vector<uint8_t> pixels(static_cast<size_t>(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            bool box = x >= 12 && x < 84 && y >= 30 && y < 88;
+            bool lid = x >= 6 && x < 90 && y >= 20 && y < 34;
+            bool ribbon = (x >= 42 && x < 54 && y >= 14) || (box && y >= 52 && y < 62);
+            bool bow = (x - 38) * (x - 38) + (y - 12) * (y - 12) < 90 ||
+                       (x - 58) * (x - 58) + (y - 12) * (y - 12) < 90;
+            uint8_t* p = &pixels[static_cast<size_t>((y * size + x) * 4)];
+            const uint8_t red[4] = {210, 50, 60, 255};
+            const uint8_t gold[4] = {250, 200, 60, 255};
+            const uint8_t none[4] = {0, 0, 0, 0};
+            const uint8_t* colour = ribbon || bow ? gold : box || lid ? red : none;
+            for (int k = 0; k < 4; ++k) {
+                p[k] = colour[k];
+            }
+        }
+    }
+    engine::Image* icon = engine::Image::create();
+    icon->initWithRawData(std::move(pixels), size, size);
+    icon->saveToFile(engine::FileUtils::getWritablePath() + "/PromoIcon.png");
+    // The title screen opens the box as it enters.
+    return LoadScreen::getScene();
 }
 
 engine::Scene* facebookPopUpScene() {

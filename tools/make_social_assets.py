@@ -188,9 +188,7 @@ def promo_box():
     button = fe.node("MenuItemImage", customClass="AnimatedButton", member="ctaButton",
                      selector="ctaClicked", position=[0, -146],
                      normalImage=base + "ButtonArea.png")
-    button["custom"] = {"animFile": "ZoziAnimations/Buttons/Button_Round.sam",
-                        "color": "250,160,60,255", "colorFrames": "Button_Base.png",
-                        "buttonText": "OK"}
+    button["custom"] = {"animFile": "ZoziAnimations/Buttons/Button_Round.sam", "buttonText": "OK"}
     group = fe.node("Node", animations={"hide": SHRINK}, children=[
         fe.sprite(base + "Panel.png", (0, 0), member="promoPopup"),
         fe.label("Promo Title", (0, 164), 26, member="promoTitle", color=(170, 80, 30)),

@@ -12,7 +12,6 @@
 #include "frontend/PopupContainer.h"
 #include "frontend/ProgressPopups.h"
 #include "frontend/SettingScreen.h"
-#include "frontend/SocialPopups.h"
 #include "frontend/StageEntry.h"
 #include "social/FacebookPopUp.h"
 #include "social/GiftsReceivedPopUp.h"
