@@ -208,4 +208,13 @@ engine::Scene* googlePopUpScene() {
     return hubOpening([](HomeScreen* hub) { hub->GplusClicked(nullptr); });
 }
 
+engine::Scene* shareScreenScene() {
+    launchWindow();
+    // Logged in nowhere yet: all three buttons show.
+    for (const char* key : {"isFbLoggedin", "isGpLoggedin", "isTokkoLoggedin"}) {
+        engine::UserDefault::getInstance().setBoolForKey(key, false);
+    }
+    return hubOpening([](HomeScreen* hub) { hub->loginClicked(nullptr); });
+}
+
 }  // namespace pictures

@@ -213,8 +213,9 @@ def share_screen():
         return fe.node("MenuItemImage", member=member, selector=selector, position=[0, y],
                        normalImage=frame, children=[fe.label(text, (100, 23), 18)])
 
-    group = fe.node("Node", tag=1, percentPosition=CENTRE,
-                    animations={"appear": POP_IN, "hide": SHRINK}, children=[
+    # The popup scales the group in the middle by the window's factor; the sequences grow and
+    # shrink the panel inside it.
+    panel = fe.node("Node", animations={"appear": POP_IN, "hide": SHRINK}, children=[
         fe.sprite(base + "Panel.png", (0, 0)),
         fe.label("CONNECT", (0, 118), 24, color=HEADING),
         fe.label("Play with your friends and keep your progress", (0, 86), 12, color=INK,
@@ -226,8 +227,13 @@ def share_screen():
             close_button((118, 138), None, tag=9),
         ], tag=8),
     ])
+    group = fe.node("Node", tag=1, percentPosition=CENTRE, children=[panel])
+    # The hub dims behind it; the popup covers the window, so the backdrop is window-sized.
+    shade = fe.node("LayerColor", color=[10, 10, 30], opacity=150,
+                    animations={"appear": {"opacity": fe.keys((0, 0), (0.2, 150))},
+                                "hide": {"opacity": fe.keys((0, 150), (0.2, 0))}})
     fe.scene("HomeScreen/ShareScreen.ccbi",
-             fe.node("Node", customClass="ShareScreen", visible=False, children=[group]),
+             fe.node("Node", customClass="ShareScreen", visible=False, children=[shade, group]),
              sequences=[("appear", 0.25), ("hide", 0.2)], sheets=[SOCIAL])
 
 

@@ -15,6 +15,7 @@
 #include "frontend/StageEntry.h"
 #include "social/FacebookPopUp.h"
 #include "social/GiftsReceivedPopUp.h"
+#include "social/ShareScreen.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
 
@@ -227,6 +228,8 @@ void HomeScreen::keyBackClicked() {
         }
     } else if (panel != nullptr && panel->isVisible()) {
         panel->dissapper();
+    } else if (ShareScreen* logins = getShareScreen(); logins != nullptr && logins->isVisible()) {
+        closeShareScreen(nullptr);
     } else if (inventoryMenu != nullptr && inventoryMenu->isOpen) {
         if (!inventoryMenu->isAnimating) {
             inventoryMenu->toggle();

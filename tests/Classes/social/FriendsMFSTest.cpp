@@ -16,6 +16,7 @@
 #include "engine/Image.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
+#include "frontend/DavuZeziBuy.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
 #include "social/FriendElements.h"
@@ -564,6 +565,25 @@ TEST_F(FriendsMFSTest, AHelpPickerWithNobodyToListHandsThePlayerToTheInvitePicke
     ASSERT_NE(invite, nullptr);
     EXPECT_EQ(invite->mode, FriendsMFS::kInviteMode);
     EXPECT_TRUE(PopupContainer::isActive);
+}
+
+TEST_F(FriendsMFSTest, TheLivesDialogsAskButtonOpensTheAskPickerOnceItHasClosed) {
+    goOnline();
+    Quorix::inAppFbFriends = playing(3);
+    // Today's social prompt has been shown already.
+    settings().setIntegerForKey("dayValueHomeScreenRandSocial", LeanPlumVariable::getDayOfYear());
+    hub_ = enterHub();
+    ASSERT_FALSE(PopupContainer::isActive);
+    hub_->openChaiBuy(nullptr);
+    advance(kShowSeconds);
+    auto* lives = popupIn<DavuZeziBuy>(hub_);
+    ASSERT_NE(lives, nullptr);
+    lives->askClicked(nullptr);
+    advance(kHideSeconds);
+    auto* ask = popupIn<FriendsMFS>(hub_);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->getHeading()->getString(), "Ask friends");
+    EXPECT_EQ(ask->rows.size(), 2u);
 }
 
 TEST_F(FriendsMFSTest, TheCloseButtonClosesTheHostWithTheCloseSoundTwice) {
