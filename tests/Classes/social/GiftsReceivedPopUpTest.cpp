@@ -53,14 +53,15 @@ class GiftsReceivedPopUpTest : public zozi_test::SocialTest {
 TEST_F(GiftsReceivedPopUpTest, FacebookGiftsNameTheFirstSenderAndAreConsumedAtTheHost) {
     Analytics::sharedAnalytics()->addValue(STAGES_COMPLETED, 20);  // a rating would be due
     GiftsReceivedPopUp* popup =
-        enterWith({{"r1", "Ann", "a"}, {"r2", "Bø", "b"}, {"r3", "Ann", "a"}});
+        enterWith({{"r1", "Ann", "a"}, {"r\\\"2", "Bø", "b"}, {"r3", "Ann", "a"}});
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getType(), "FB");
     EXPECT_EQ(popup->PeopleList->getString(), " Ann and 2 others have sent you Davu Zezi");
     EXPECT_EQ(
         rowsOf("social_gift_received"),
         (std::vector<Strings>{{"social_gift_received", "q1", "3", "", "", "", "", "", "", ""}}));
-    EXPECT_EQ(argsOf("clearFbData"), (std::vector<Strings>{{R"({"ids":["r1","r2","r3"]})"}}));
+    // An id is outside text: it goes to the host escaped.
+    EXPECT_EQ(argsOf("clearFbData"), (std::vector<Strings>{{R"({"ids":["r1","r\"2","r3"]})"}}));
     EXPECT_EQ(Quorix::m_fbGiftUser.size(), 3u);  // kept for the send-back
     // The one prompt of this entry; the popup is where the player sees it.
     EXPECT_EQ(hub_->getCurrentPopup()->getPosition(), engine::Vec2(160, 240));
