@@ -5,6 +5,7 @@
 #include "pictures/GameplayScenes.h"
 #include "pictures/ProgressScenes.h"
 #include "pictures/GameScreens.h"
+#include "pictures/SocialScreens.h"
 
 namespace pictures {
 namespace {
@@ -174,6 +175,34 @@ const std::vector<Screen>& screens() {
          Request().steps(40)},
         {"shop/confirmation", "the two-button confirmation dialog (the hub's quit question)",
          confirmationScene, Request().steps(40)},
+        // The social popups, opened on the hub.
+        {"social/friends", "the help-friends picker with pictures, two friends ticked",
+         friendPickerScene, Request().steps(30)},
+        {"social/friends-640", "the help-friends picker on a 640 x 960 phone", friendPickerScene,
+         Request().steps(30).size(640, 960)},
+        {"social/invite-empty", "the invite picker before any friend has arrived",
+         emptyInvitePickerScene, Request().steps(30)},
+        {"social/gifts", "the Davu Zezi three Facebook friends sent", giftsReceivedScene,
+         Request().steps(30)},
+        {"social/gifts-640", "the received gifts on a 640 x 960 phone", giftsReceivedScene,
+         Request().steps(30).size(640, 960)},
+        {"social/gifts-tokko", "a Roze Ror from the messaging app", tokkoGiftScene,
+         Request().steps(30)},
+        {"social/facebook", "the Facebook popup", facebookPopUpScene, Request().steps(30)},
+        {"social/facebook-480", "the Facebook popup on a 480 x 800 phone", facebookPopUpScene,
+         Request().steps(30).size(480, 800)},
+        {"social/tokko-connect", "the messaging app's connection dialog", tokkoConnectScene,
+         Request().steps(30)},
+        {"social/google", "the Google Play Games popup", googlePopUpScene, Request().steps(30)},
+        {"social/login", "the hub's social login popup", shareScreenScene, Request().steps(30)},
+        {"social/login-480", "the social login popup on a 480 x 800 phone", shareScreenScene,
+         Request().steps(30).size(480, 800)},
+        {"social/promo", "the title screen's promotion box with the phone's icon", promoBoxScene,
+         Request().steps(30)},
+        {"social/promo-640", "the promotion box on a 640 x 960 phone", promoBoxScene,
+         Request().steps(30).size(640, 960)},
+        {"social/google-640", "the Google Play Games popup on a 640 x 960 phone", googlePopUpScene,
+         Request().steps(30).size(640, 960)},
     };
     return list;
 }

@@ -392,6 +392,7 @@ def hub():
         "music": round_button("Music.png", (80, 160, 220, 255)),
         "sound": round_button("Sound.png", (90, 200, 140, 255)),
         "notification": round_button("Notification.png", (230, 150, 70, 255)),
+        "login": round_button("Login.png", (250, 200, 80, 255)),
     }
     art.write("Icon.png", art.picture(40, 40, (250, 220, 80, 255)))
     # The hub's other buttons, in three menus (each tagged 1424) held to the window's top-left
@@ -403,6 +404,7 @@ def hub():
         image_button(None, "sendGiftsClicked", buttons["gifts"], (26, -184)),
         image_button(None, "questModeClicked", buttons["quests"], (26, -234), children=[
             label("QUESTS", (22, -6), 9)]),
+        image_button(None, "loginClicked", buttons["login"], (26, -284)),
     ]
     right_column = [
         image_button("gplusButton", "gplusClicked", buttons["gplus"], (-26, -84)),

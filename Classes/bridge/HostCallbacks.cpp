@@ -126,17 +126,20 @@ void HostCallbacks::setGPlusUserData(const std::string& text) {
     post("GPUSERDATA_JSON");
 }
 
+bool HostCallbacks::isFailedFacebookLogin(const std::string& text) {
+    Envelope answer(text);
+    // The answer is the user's data, bare or in a status envelope. Only an answer that says it
+    // is an error (a cancelled or failed login) leaves the player logged out.
+    return !answer.document.HasParseError() && answer.document.IsObject() &&
+           ((json::member(answer.document, "responseStatus") != nullptr && !answer.success) ||
+            json::member(answer.document, "error") != nullptr);
+}
+
 void HostCallbacks::setFbUserData(const std::string& text) {
     Quorix::fbUserJson = text;
     Envelope answer(text);
     logAnswer("setFbUserData", answer, text.size(), 0);
-    // The answer is the user's data, bare or in a status envelope. Only an answer that says it
-    // is an error (a cancelled or failed login) leaves the player logged out.
-    const bool error =
-        !answer.document.HasParseError() && answer.document.IsObject() &&
-        ((json::member(answer.document, "responseStatus") != nullptr && !answer.success) ||
-         json::member(answer.document, "error") != nullptr);
-    if (error) {
+    if (isFailedFacebookLogin(text)) {
         engine::log("setFbUserData: the login failed; the player stays logged out");
     } else {
         engine::UserDefault& settings = engine::UserDefault::getInstance();

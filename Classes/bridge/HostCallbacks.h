@@ -35,6 +35,8 @@ class HostCallbacks {
     // "SUCCESS", or an object with an "error" member): the user's data may come bare or in the
     // envelope. Posts "FBUSERDATA_JSON" for every answer.
     static void setFbUserData(const std::string& text);
+    // Whether a Facebook login answer says the login failed (the rule above).
+    static bool isFailedFacebookLogin(const std::string& text);
 
     // Friend and gift lists. Each answer replaces its list (a failure leaves it empty) and posts
     // its notification whether or not it is a success. A list keeps at most kMaxListEntries

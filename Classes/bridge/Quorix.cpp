@@ -121,8 +121,9 @@ void Quorix::getFbRequestData() {
     callStatic("checkForFbGifts", "()V");
 }
 
-void Quorix::sendFbRequest(std::vector<std::string> ids, std::string payload) {
-    callStatic("sendFbRequest", strings(2).c_str(), texts({VectorToString(ids), payload}));
+bool Quorix::sendFbRequest(std::vector<std::string> ids, std::string payload) {
+    return HostCall::invoke(HostCall::onClass("sendFbRequest", strings(2).c_str(),
+                                              texts({VectorToString(ids), payload})));
 }
 
 void Quorix::clearFbData(std::vector<std::string> ids) {

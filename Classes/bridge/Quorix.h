@@ -68,8 +68,9 @@ class Quorix {
     static void getAllGoogleFriends();
     static void getInAppGoogleFriends();
     static void getFbRequestData();
-    // The ids go to the host joined by ",".
-    static void sendFbRequest(std::vector<std::string> ids, std::string payload);
+    // The ids go to the host joined by ","; true when the host took the request (its fate is
+    // never reported), false when it has no method to send it.
+    static bool sendFbRequest(std::vector<std::string> ids, std::string payload);
     // The ids go to the host as {"ids":[...]}.
     static void clearFbData(std::vector<std::string> ids);
     static void sendGiftRequestFb(std::string data);

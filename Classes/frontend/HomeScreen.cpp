@@ -38,6 +38,7 @@
 #include "frontend/StageEntry.h"
 #include "quests/QuestSystem.h"
 #include "sam/AnimCache.h"
+#include "social/ShareScreen.h"
 #include "ui/SceneBinding.h"
 #include "ui/SoundEffects.h"
 #include "ui/SoundHandler.h"
@@ -334,6 +335,7 @@ engine::SEL_MenuHandler HomeScreen::onResolveMenuSelector(engine::Ref* target,
     ZOZI_BIND_SELECTOR("endlessModeClicked", HomeScreen::endlessModeClicked);
     ZOZI_BIND_SELECTOR("questModeClicked", HomeScreen::questModeClicked);
     ZOZI_BIND_SELECTOR("settingsPanelClicked", HomeScreen::settingsPanelClicked);
+    ZOZI_BIND_SELECTOR("loginClicked", HomeScreen::loginClicked);
     return nullptr;
 }
 
@@ -648,6 +650,43 @@ void HomeScreen::PlayClicked(engine::Ref* sender) {
     }
     if (auto* button = dynamic_cast<engine::Node*>(sender)) {
         button->setVisible(false);
+    }
+}
+
+ShareScreen* HomeScreen::getShareScreen() const {
+    return dynamic_cast<ShareScreen*>(getChildByTag(kShareScreenTag));
+}
+
+void HomeScreen::loginClicked(engine::Ref* /*sender*/) {
+    SettingScreen* panel = getSettingPanel();
+    ShareScreen* logins = getShareScreen();
+    if (PopupContainer::isActive || (panel != nullptr && panel->isVisible()) ||
+        (logins != nullptr && logins->isVisible())) {
+        return;
+    }
+    SoundEffects::playSound("button");
+    if (logins == nullptr) {
+        logins = ShareScreen::getNode();
+        if (logins == nullptr) {
+            return;
+        }
+        if (engine::MenuItem* close = logins->closeButton()) {
+            close->setTarget(this, menu_selector(HomeScreen::closeShareScreen));
+        }
+        addChild(logins, kShareScreenZOrder, kShareScreenTag);
+    } else {
+        // The logins made since it was last shown leave its buttons.
+        logins->initialSetUp();
+    }
+    enableMenus(false);
+    logins->appear();
+}
+
+void HomeScreen::closeShareScreen(engine::Ref* /*sender*/) {
+    ShareScreen* logins = getShareScreen();
+    if (logins != nullptr && logins->isVisible() && !logins->isBusy()) {
+        SoundEffects::playSound("close");
+        logins->dissapper();
     }
 }
 

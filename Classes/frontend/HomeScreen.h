@@ -30,6 +30,7 @@ class AnimationManager;
 class MapHandler;
 class MenuAnimator;
 class SettingScreen;
+class ShareScreen;
 
 // The hub's scene: it holds the hub and the animation manager of its file.
 class HomeScene : public engine::Scene {
@@ -57,6 +58,9 @@ class HomeScreen : public PopupScreen,
     // settings panel), which enableMenus also covers so that nothing under a popup takes their
     // touches.
     static constexpr int kSideMenuTag = 1424;
+    // The social login popup, a child of the hub below the popup hosts.
+    static constexpr int kShareScreenTag = 1425;
+    static constexpr int kShareScreenZOrder = 20;
 
     // The way home from every screen: a new hub in a new scene; null, logged, when the hub's file
     // cannot be read. The first hub of the process sends the start-of-run rows.
@@ -108,6 +112,12 @@ class HomeScreen : public PopupScreen,
     void offersClicked(engine::Ref* sender);
     // Opens the settings panel (restart, links, switches).
     void settingsPanelClicked(engine::Ref* sender);
+    // The social login popup (Google, Facebook, the player service): shown over the hub, whose
+    // buttons it takes until its close button or the back key hides it. The hub keeps it once
+    // made.
+    void loginClicked(engine::Ref* sender);
+    void closeShareScreen(engine::Ref* sender);
+    ShareScreen* getShareScreen() const;
 
     // --- popups
     void PopupCloseCallback() override;

@@ -7,6 +7,7 @@
 #include "dailybonus/DailyBonusPopUp.h"
 #include "dailybonus/DailyBonusSystem.h"
 #include "engine/MenuItemImage.h"
+#include "engine/LabelTTF.h"
 #include "frontend/BuffScreen.h"
 #include "frontend/HomeScreen.h"
 #include "frontend/MenuAnimator.h"
@@ -14,6 +15,9 @@
 #include "frontend/SettingScreen.h"
 #include "frontend/StageEntry.h"
 #include "quests/QuestBox.h"
+#include "social/FacebookPopUp.h"
+#include "social/GiftsReceivedPopUp.h"
+#include "social/ShareScreen.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
 
@@ -104,11 +108,12 @@ void HomeScreen::facebookClicked(engine::Ref* /*sender*/) {
         Quorix::doFacebookLogin();
         return;
     }
-    engine::Node* popup = SocialPopups::facebookPopUp("FB", nullptr);
+    FacebookPopUp* popup = FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return;
     }
+    popup->setType("FB");
     addOffset(host, popup);
     enableMenus(false);
     present(host);
@@ -116,10 +121,13 @@ void HomeScreen::facebookClicked(engine::Ref* /*sender*/) {
 
 void HomeScreen::showTokkoConnectDialog() {
     engine::log("+HomeScreen::showTokkoConnectDialog()");
-    engine::Node* popup =
-        PopupContainer::isActive ? nullptr : SocialPopups::facebookPopUp("TOKKO", "TOKKO CONNECT");
+    FacebookPopUp* popup = PopupContainer::isActive ? nullptr : FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host != nullptr) {
+        popup->setType(FacebookPopUp::kTokkoType);
+        if (popup->heading != nullptr) {
+            popup->heading->setString("TOKKO CONNECT");
+        }
         addOffset(host, popup);
         enableMenus(false);
         present(host);
@@ -207,13 +215,16 @@ void HomeScreen::LifeUpdated(engine::Ref* /*object*/) {
     if (PopupContainer::isActive) {
         return;
     }
-    engine::Node* gifts = SocialPopups::giftsReceived(type);
+    GiftsReceivedPopUp* gifts = GiftsReceivedPopUp::getGiftsLayer();
     PopupContainer* host = gifts != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return;
     }
     host->setAnchorPoint(engine::Vec2(0, 0));
-    host->addPopup(gifts);
+    // In the middle of the window like every other popup, so that its backdrop covers it.
+    addOffset(host, gifts);
+    gifts->setType(type);
+    gifts->doinitalSetUp();
     present(host);
 }
 
@@ -249,6 +260,8 @@ void HomeScreen::keyBackClicked() {
         }
     } else if (panel != nullptr && panel->isVisible()) {
         panel->dissapper();
+    } else if (ShareScreen* logins = getShareScreen(); logins != nullptr && logins->isVisible()) {
+        closeShareScreen(nullptr);
     } else if (inventoryMenu != nullptr && inventoryMenu->isOpen) {
         if (!inventoryMenu->isAnimating) {
             inventoryMenu->toggle();

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -22,6 +23,7 @@
 #include "frontend/Links.h"
 #include "frontend/PopupContainer.h"
 #include "frontend/SceneFile.h"
+#include "social/FacebookPopUp.h"
 #include "ui/SceneBinding.h"
 #include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
@@ -178,6 +180,13 @@ void LoadScreen::enableMenus(bool enable) {
             button->setEnabled(enable);
         }
     }
+    // The title's other buttons lie under the popups as well (the play button under their
+    // middle): their menu takes no touch while a popup is open.
+    if (auto* menu = m_playButton != nullptr
+                         ? dynamic_cast<engine::Menu*>(m_playButton->getParent())
+                         : nullptr) {
+        menu->setEnabled(enable);
+    }
 }
 
 void LoadScreen::PopupCloseCallback() {
@@ -232,11 +241,12 @@ void LoadScreen::facebookClicked(engine::Ref* /*sender*/) {
     }
     Quorix::getAllFbFriends();
     Quorix::getInAppFbFriends();
-    engine::Node* popup = SocialPopups::facebookPopUp("FB", nullptr);
+    FacebookPopUp* popup = FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return;
     }
+    popup->setType("FB");
     addOffset(host, popup);
     enableMenus(false);
     present(host);
@@ -244,10 +254,10 @@ void LoadScreen::facebookClicked(engine::Ref* /*sender*/) {
 
 void LoadScreen::showTokkoConnectDialog() {
     engine::log("+HomeScreen::showTokkoConnectDialog()");
-    engine::Node* popup =
-        PopupContainer::isActive ? nullptr : SocialPopups::facebookPopUp("TOKKO", nullptr);
+    FacebookPopUp* popup = PopupContainer::isActive ? nullptr : FacebookPopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host != nullptr) {
+        popup->setType(FacebookPopUp::kTokkoType);
         addOffset(host, popup);
         enableMenus(false);
         present(host);

@@ -57,6 +57,8 @@ class LoadScreen : public PopupScreen,
     // The Google button shows "Connect_Play.png" while signed in, else "Connect_Google.png";
     // every frame follows the sign-in state.
     void handleGPIcon();
+    // The Google and Facebook buttons, and the menu of all the title's buttons, so that a popup's
+    // buttons over them are the only ones a tap reaches.
     void enableMenus(bool enable) override;
     void PopupCloseCallback() override;
 

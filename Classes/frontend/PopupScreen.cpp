@@ -17,6 +17,9 @@
 #include "frontend/HelloWorld.h"
 #include "frontend/Links.h"
 #include "frontend/PopupContainer.h"
+#include "social/FriendsMFS.h"
+#include "social/GooglePopUp.h"
+#include "social/PromoMessageBox.h"
 #include "ui/TextImageButton.h"
 #include "ui/UiUtils.h"
 
@@ -78,7 +81,7 @@ void PopupScreen::GplusClicked(engine::Ref* /*sender*/) {
         engine::log("-HomeScreen::GplusClicked()");
         return;
     }
-    engine::Node* popup = SocialPopups::googlePopUp();
+    engine::Node* popup = GooglePopUp::getNode();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host != nullptr) {
         UiUtils::placeAtScreenCenter(host);
@@ -89,11 +92,11 @@ void PopupScreen::GplusClicked(engine::Ref* /*sender*/) {
     engine::log("-HomeScreen::GplusClicked()");
 }
 
-bool PopupScreen::openPicker(SocialPopups::Picker picker) {
+bool PopupScreen::openPicker(FriendsMFS* (*makePicker)()) {
     if (PopupContainer::isActive) {
         return false;
     }
-    engine::Node* popup = SocialPopups::friendPicker(picker);
+    FriendsMFS* popup = makePicker();
     PopupContainer* host = popup != nullptr ? loadPopup() : nullptr;
     if (host == nullptr) {
         return false;
@@ -104,15 +107,15 @@ bool PopupScreen::openPicker(SocialPopups::Picker picker) {
 }
 
 bool PopupScreen::sendGiftsCallBack() {
-    return openPicker(SocialPopups::Picker::GIFT);
+    return openPicker(&FriendsMFS::createGiftPopUp);
 }
 
 bool PopupScreen::sendInviteCallBack() {
-    return openPicker(SocialPopups::Picker::INVITE);
+    return openPicker(&FriendsMFS::createInvitePopUp);
 }
 
 bool PopupScreen::showAskFriendsPopUp() {
-    return openPicker(SocialPopups::Picker::ASK);
+    return openPicker(&FriendsMFS::createAskPopUp);
 }
 
 void PopupScreen::showSocialPerDay() {
@@ -219,36 +222,36 @@ void PopupScreen::showPromoBoxOnce(bool* shownFlag) {
         PopupContainer::isActive || !LeanPlumVariable::isPromoReady) {
         return;
     }
-    const std::string& action = LeanPlumVariable::ctaAction;
-    bool link = action.find("link") != std::string::npos;
-    CTA cta;
-    if (link) {
-        // No target: the box opens the link itself.
-        cta.hasArgument = true;
-        cta.argument = action;
-    } else if (action == "facebook" || action == "googleplus") {
-        cta.target = this;
-    }
+    *shownFlag = true;
     PopupContainer* host = loadPopup();
-    if (host == nullptr) {
-        return;
-    }
-    engine::Node* box =
-        SocialPopups::promoBox(LeanPlumVariable::promoTitle, LeanPlumVariable::promoInfo,
-                               LeanPlumVariable::ctaText, cta, host);
+    PromoMessageBox* box = host != nullptr ? PromoMessageBox::loadFromCCBI() : nullptr;
     if (box == nullptr) {
         enableMenus(true);
         return;
     }
-    *shownFlag = true;
-    if (action == "googleplus") {
-        host->setCloseCallback(this, &PopupScreen::showGP);
+    box->setText(LeanPlumVariable::promoTitle.c_str(), LeanPlumVariable::promoInfo.c_str(),
+                 LeanPlumVariable::ctaText.c_str());
+    const std::string& action = LeanPlumVariable::ctaAction;
+    CTA cta;
+    if (action.find("link") != std::string::npos) {
+        // The box keeps its own copy: a reload of the remote variables may replace the text.
+        cta.target = box;
+        cta.handler = static_cast<CTA::Handler>(&PromoMessageBox::openLink);
+        cta.hasArgument = true;
+        cta.argument = action;
     } else if (action == "facebook") {
+        // The button calls nothing itself; the host's close starts the Facebook flow.
+        cta.target = this;
         host->setCloseCallback(this, &PopupScreen::showFB);
+    } else if (action == "googleplus") {
+        cta.target = this;
+        host->setCloseCallback(this, &PopupScreen::showGP);
     }
-    // "donothing" and names without an action close back to the screen.
+    // "donothing", and names that match no action, close back to the screen.
+    box->setCTA(cta);
     box->setPosition(box->getContentSize().width * 0.5f, box->getContentSize().height * 0.5f);
     box->setScale(GameConfig::ScaleFactorForUIMin);
+    box->container = host;
     host->addPopup(box);
     UiUtils::placeAtScreenCenter(host);
     present(host);

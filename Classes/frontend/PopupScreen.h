@@ -11,7 +11,6 @@
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "frontend/CTA.h"
-#include "frontend/SocialPopups.h"
 
 namespace engine {
 namespace ccb {
@@ -19,6 +18,7 @@ class AnimationManager;
 }
 }  // namespace engine
 class DavuZeziBuy;
+class FriendsMFS;
 class PopupContainer;
 
 class PopupScreen : public engine::Layer {
@@ -47,6 +47,10 @@ class PopupScreen : public engine::Layer {
     bool sendGiftsCallBack();
     bool sendInviteCallBack();
     bool showAskFriendsPopUp();
+    // The same as close callbacks: a popup that leads to a picker makes one of these its host's
+    // close callback.
+    void giftPickerAfterClose() { sendGiftsCallBack(); }
+    void invitePickerAfterClose() { sendInviteCallBack(); }
     // Once a day of the year, while logged in to Facebook and online: the invite picker (when
     // there are friends to invite and a random draw is even) or the help-friends picker.
     void showSocialPerDay();
@@ -70,8 +74,8 @@ class PopupScreen : public engine::Layer {
     // Adds the host to the screen and shows it.
     void present(PopupContainer* host);
 
-    // Opens a friend picker; false when none could be shown.
-    bool openPicker(SocialPopups::Picker picker);
+    // Opens the friend picker the factory makes; false when none could be shown.
+    bool openPicker(FriendsMFS* (*makePicker)());
     // The two-button dialog in a new centred host: heading and message ("" keeps the file's
     // text), the left and right buttons' texts ("" keeps them) and targets; the close button
     // hides the host. The dialog's attached manager is cleared unless keepManager. Null when

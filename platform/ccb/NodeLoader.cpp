@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "ccb/SceneReader.h"
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -86,7 +87,6 @@ void NodeLoader::unhandled(Node* node, const std::string& name, SceneReader* rea
 
 void NodeLoader::onHandlePropTypePoint(Node* node, Node* parent, const std::string& name,
                                        const Vec2& value, SceneReader* reader) {
-    (void)parent;
     if (name == "position") {
         node->setPosition(value);
     } else if (name == "anchor") {

@@ -233,6 +233,42 @@ void setDeviceModel(const std::optional<std::string>& model) {
     }
 }
 
+void setAnswer(const std::string& callback, const std::string& text) {
+    jvalue args[2];
+    args[0].l = javaString(ascii16(callback));
+    args[1].l = jni::newString(env(), text);
+    callStatic("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", args);
+    env()->DeleteLocalRef(args[0].l);
+    env()->DeleteLocalRef(args[1].l);
+}
+
+int runPending() {
+    JNIEnv* e = env();
+    jclass c = activityClass();
+    jmethodID id = e->GetStaticMethodID(c, "runPending", "()I");
+    EXPECT_NE(id, nullptr);
+    jint delivered = id != nullptr ? e->CallStaticIntMethod(c, id) : 0;
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        e->ExceptionClear();
+        ADD_FAILURE() << "runPending threw";
+    }
+    e->DeleteLocalRef(c);
+    return delivered;
+}
+
+void loadNativeLibraryOnce(const char* path) {
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    jvalue args[1];
+    args[0].l = jni::newString(env(), path);
+    callStatic("loadNativeLibrary", "(Ljava/lang/String;)V", args);
+    env()->DeleteLocalRef(args[0].l);
+    loaded = true;
+}
+
 }  // namespace java_host
 
 void JniTest::SetUp() {

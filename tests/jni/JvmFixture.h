@@ -37,6 +37,12 @@ void setActivityShown(bool shown);
 // nullopt makes the method answer null.
 void setTextAnswer(const std::string& method, const std::optional<std::u16string>& value);
 void setDeviceModel(const std::optional<std::string>& model);
+// The UTF-8 answer the callback gets for its request (setAnswer of the stand-in).
+void setAnswer(const std::string& callback, const std::string& text);
+// Delivers the queued callbacks on this thread, as the main thread does; how many.
+int runPending();
+// Loads the native library into the JVM through the stand-in's class loader, once per process.
+void loadNativeLibraryOnce(const char* path);
 }  // namespace java_host
 
 // A fresh phone (the stand-in reset), the JNI host installed as the current bridge, the cached

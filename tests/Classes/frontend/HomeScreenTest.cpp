@@ -8,6 +8,7 @@
 #include "Classes/frontend/FrontendTest.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
 #include "data/Analytics.h"
 #include "data/Inventory.h"
@@ -348,11 +349,21 @@ TEST_F(HomeScreenTest, EnteringTheHubAsksForARatingAfterEveryTenthWinWithoutALos
 TEST_F(HomeScreenTest, TheDailySocialPromptStoresItsDayOnlyWhenAPickerShowed) {
     host_.answerBool("isLoggedInFB", true);
     host_.answerBool("isNetworkConnected", true);
+    enterHub();
+    // Nobody to invite or help: nothing showed, and the prompt is tried again.
+    EXPECT_FALSE(PopupContainer::isActive);
+    EXPECT_EQ(settings().getIntegerForKey("dayValueHomeScreenRandSocial", -1), -1);
+
     Quorix::inAppFbFriends.resize(1);
     Quorix::inviteFbFriends.resize(1);
-    enterHub();
-    // The pickers are not part of this build, so none showed and the prompt is tried again.
-    EXPECT_EQ(settings().getIntegerForKey("dayValueHomeScreenRandSocial", -1), -1);
+    HomeScreen* hub = enterHub();
+    EXPECT_TRUE(PopupContainer::isActive);
+    EXPECT_NE(popupOf(hub), nullptr);
+    EXPECT_EQ(settings().getIntegerForKey("dayValueHomeScreenRandSocial", -1),
+              LeanPlumVariable::getDayOfYear());
+    engine::UserDefault::purgeSharedUserDefault();  // flushed
+    EXPECT_EQ(settings().getIntegerForKey("dayValueHomeScreenRandSocial", -1),
+              LeanPlumVariable::getDayOfYear());
 }
 
 TEST_F(HomeScreenTest, LivesUpdatesAndTheForegroundReadTheHostAgainWithoutGranting) {

@@ -158,6 +158,21 @@ TEST_F(PopupContainerTest, ACloseCallbackThatOpensTheNextPopupLeavesItShownAndAc
     EXPECT_EQ(opener_->closes, 2);
 }
 
+TEST_F(PopupContainerTest, TheCloseButtonAndHeadingKeepTheirPlaceOnALargerWindow) {
+    director()->setFrameSize(engine::Size(640, 960));
+    GameConfig::initialize();
+    PopupContainer* host = PopupContainer::load(opener_->manager);
+    ASSERT_NE(host, nullptr);
+    host->setPosition(320, 480);
+    opener_->addChild(host);
+    engine::Vec2 corner = host->closeButton->convertToWorldSpaceAR(engine::Vec2());
+    EXPECT_EQ(corner, engine::Vec2(320 + 2 * 135, 480 + 2 * 205));
+    EXPECT_FLOAT_EQ(host->closeButton->convertToWorldSpace(engine::Vec2(36, 0)).x -
+                        host->closeButton->convertToWorldSpace(engine::Vec2()).x,
+                    72.0f);
+    EXPECT_EQ(host->tabHeading->convertToWorldSpaceAR(engine::Vec2()), engine::Vec2(320, 880));
+}
+
 TEST_F(PopupContainerTest, AHostWithoutAManagerShowsAndClosesAtOnce) {
     PopupContainer* host = opener_->open();
     advance(0.35f);

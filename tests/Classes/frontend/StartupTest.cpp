@@ -272,10 +272,11 @@ TEST_F(StartupTest, TheTitleAsksForThePromotionBoxOnlyWhenItIsReadyForTheMainScr
         SCOPED_TRACE(c.location);
         LeanPlumVariable::promoLocation = c.location;
         LeanPlumVariable::isPromoReady = c.ready;
-        zozi_test::LogCapture logs;
+        PopupContainer::isActive = false;
         runScene(LoadScreen::getScene());
-        EXPECT_EQ(logs.contains("SocialPopups: the promotion box"), c.asked);
-        EXPECT_FALSE(PopupContainer::isActive);
+        LoadScreen* title = running<LoadScreen>();
+        EXPECT_EQ(title->hasShownPromo(), c.asked);
+        EXPECT_EQ(PopupContainer::isActive, c.asked);
     }
     LeanPlumVariable::promoLocation = "none";
     LeanPlumVariable::isPromoReady = true;

@@ -107,12 +107,8 @@ int runPending() {
 class CallbackTest : public zozi_jni_test::JniTest {
   protected:
     static void SetUpTestSuite() {
-        static bool loaded = false;
-        if (!loaded) {
-            // The library this binary is linked with; the JVM finds the same copy.
-            callActivity("loadNativeLibrary", "(Ljava/lang/String;)V", {ZOZI_NATIVE_LIBRARY});
-            loaded = true;
-        }
+        // The library this binary is linked with; the JVM finds the same copy.
+        zozi_jni_test::java_host::loadNativeLibraryOnce(ZOZI_NATIVE_LIBRARY);
     }
 
     void SetUp() override {
