@@ -2,9 +2,9 @@
 
 #include "data/Inventory.h"
 #include "pictures/EngineScenes.h"
+#include "pictures/GameScreens.h"
 #include "pictures/GameplayScenes.h"
 #include "pictures/ProgressScenes.h"
-#include "pictures/GameScreens.h"
 #include "pictures/SocialScreens.h"
 
 namespace pictures {

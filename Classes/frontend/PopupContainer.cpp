@@ -90,22 +90,7 @@ PopupContainer* PopupContainer::load(engine::ccb::AnimationManager*& screenManag
     engine::assignRetained(screenManager, manager);
     host->setUserObject(nullptr);
     host->setAnimationManager(manager);
-    host->fitDecorationsToWindow();
     return host;
-}
-
-void PopupContainer::fitDecorationsToWindow() {
-    // The file places the close button and the heading for the design size, around the host's
-    // middle; on a larger window they stay at the corner of the popup, which grows with it.
-    const float factor = GameConfig::ScaleFactorForUIMin > 0 ? GameConfig::ScaleFactorForUIMin : 1;
-    engine::Node* closeMenu = closeButton != nullptr ? closeButton->getParent() : nullptr;
-    for (engine::Node* decoration : {closeMenu, static_cast<engine::Node*>(tabHeading)}) {
-        if (decoration != nullptr && decoration != this) {
-            decoration->setPosition(decoration->getPosition() * factor);
-            decoration->setScaleX(decoration->getScaleX() * factor);
-            decoration->setScaleY(decoration->getScaleY() * factor);
-        }
-    }
 }
 
 bool PopupContainer::onAssignMember(engine::Ref* target, const std::string& memberName,

@@ -123,9 +123,6 @@ class PopupContainer : public engine::Layer,
 
   private:
     PopupContainer() = default;
-    // Scales the close button's menu and the heading, and their places, by
-    // ScaleFactorForUIMin.
-    void fitDecorationsToWindow();
     void centreOnWindow();
     void setHeading(const char* text);
 

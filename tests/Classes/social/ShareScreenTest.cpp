@@ -70,7 +70,8 @@ TEST_F(ShareScreenTest, TheButtonsOfLoginsAlreadyMadeAreHidden) {
 
 TEST_F(ShareScreenTest, TheHubShowsItOverItsButtonsAndItsCloseGivesThemBack) {
     hub_ = enterHub();
-    tapNode(hub_->getChildByTag(HomeScreen::kSideMenuTag)->getChildren().at(3));  // "loginClicked"
+    // The left column's menu: offers, buffs, gifts, quests, then "loginClicked".
+    tapNode(hub_->getChildByTag(HomeScreen::kSideMenuTag)->getChildren().at(4));
     ShareScreen* popup = hub_->getShareScreen();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
