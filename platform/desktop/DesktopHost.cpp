@@ -68,6 +68,11 @@ DesktopHost::Surface DesktopHost::createSurface(int width, int height) {
     }
     state_->renderer.install();
     state_->audio.open();
+    // The game may have set its volumes before the surface (the splash applies the player's
+    // sound switches at launch): the sound device keeps them.
+    engine::AudioEngine* before = engine::AudioEngine::getInstance();
+    state_->audio.setBackgroundMusicVolume(before->getBackgroundMusicVolume());
+    state_->audio.setEffectsVolume(before->getEffectsVolume());
     engine::AudioEngine::setInstance(&state_->audio);
 
     engine::Director* director = engine::Director::getInstance();

@@ -1,7 +1,8 @@
 // The desktop host without a display: the surface falls back to headless EGL and says so, the
-// game's application launches on it, window-pixel touches reach the engine's handlers at the
-// matching design points, the back key reaches the keypad, and pause and resume (with the GL
-// context made anew) send the application's events and keep drawing.
+// sound device keeps the volumes set before it, the game's application launches on it,
+// window-pixel touches reach the engine's handlers at the matching design points, the back key
+// reaches the keypad, and pause and resume (with the GL context made anew) send the
+// application's events and keep drawing.
 #include "desktop/DesktopHost.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "base/FileUtils.h"
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/KeypadDispatcher.h"
@@ -66,8 +68,18 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     TestApp app;
     desktop::DesktopHost& host = desktop::DesktopHost::shared();
     LogCapture log;
+    // The game's sound switches, applied before the surface exists, carry over to the sound
+    // device.
+    engine::AudioEngine* before = engine::AudioEngine::getInstance();
+    before->setBackgroundMusicVolume(0.0f);
+    before->setEffectsVolume(0.5f);
     ASSERT_EQ(host.createSurface(640, 960), desktop::DesktopHost::Surface::Headless);
     EXPECT_TRUE(log.contains("DesktopHost: no display; running headless through EGL"));
+    EXPECT_NE(engine::AudioEngine::getInstance(), before);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.5f);
+    before->setBackgroundMusicVolume(1.0f);
+    before->setEffectsVolume(1.0f);
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(640, 960));
 
