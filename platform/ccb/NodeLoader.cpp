@@ -87,6 +87,7 @@ void NodeLoader::unhandled(Node* node, const std::string& name, SceneReader* rea
 
 void NodeLoader::onHandlePropTypePoint(Node* node, Node* parent, const std::string& name,
                                        const Vec2& value, SceneReader* reader) {
+    (void)parent;
     if (name == "position") {
         node->setPosition(value);
     } else if (name == "anchor") {
