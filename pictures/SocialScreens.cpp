@@ -51,6 +51,9 @@ void launchWindow() {
     GameConfig::initialize();
     host::setCurrent(&phone());
     PopupContainer::isActive = false;
+    // Gifts left by an earlier picture would be shown by any hub that enters.
+    Quorix::tokkoGiftName.clear();
+    Quorix::m_fbGiftUser.clear();
 }
 
 // A new hub whose first frame, once it has entered (and done what entering does), opens the
