@@ -71,7 +71,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    stopped_.notify_all();
+    changed_.notify_all();
     if (acceptor_.joinable()) {
         acceptor_.join();
     }
@@ -99,9 +99,28 @@ int LoopbackHttpServer::hits(const std::string& path) const {
     return found == hits_.end() ? 0 : found->second;
 }
 
+void LoopbackHttpServer::holdReplies() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = true;
+}
+
+void LoopbackHttpServer::releaseReplies() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+    }
+    changed_.notify_all();
+}
+
+bool LoopbackHttpServer::waitForRelease() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stopping_ || !held_; });
+    return !stopping_;
+}
+
 bool LoopbackHttpServer::waitFor(int milliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return !stopped_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+    return !changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
                               [this] { return stopping_; });
 }
 
@@ -156,6 +175,10 @@ void LoopbackHttpServer::serve(int connection) {
             reply.status = 404;
             reply.body = "<html>not found</html>";
         }
+    }
+    if (!waitForRelease()) {
+        ::close(connection);
+        return;
     }
     if (reply.delayMs <= 0 || waitFor(reply.delayMs)) {
         sendReply(connection, reply);

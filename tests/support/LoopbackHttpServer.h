@@ -40,6 +40,10 @@ class LoopbackHttpServer {
     // "http://127.0.0.1:<port>" followed by the path.
     std::string url(const std::string& path) const;
     int hits(const std::string& path) const;
+    // While held, every request is read and counted but its reply waits until the replies are
+    // released (or the server stops), so a test decides when the answers can come.
+    void holdReplies();
+    void releaseReplies();
 
   private:
     void acceptLoop();
@@ -47,12 +51,15 @@ class LoopbackHttpServer {
     void sendReply(int connection, const Reply& reply);
     // Waits for the delay; false when the server stops first.
     bool waitFor(int milliseconds);
+    // Waits while the replies are held; false when the server stops first.
+    bool waitForRelease();
 
     int listener_ = -1;
     uint16_t port_ = 0;
     mutable std::mutex mutex_;
-    std::condition_variable stopped_;
+    std::condition_variable changed_;  // the server stops or the replies are released
     bool stopping_ = false;
+    bool held_ = false;
     std::map<std::string, Reply> replies_;
     std::map<std::string, int> hits_;
     std::thread acceptor_;

@@ -24,6 +24,7 @@
 #include "frontend/PowerUpInfo.h"
 #include "frontend/WallInfo.h"
 #include "frontend/WeaponInfo.h"
+#include "social/FriendsMFS.h"
 #include "ui/Pagination.h"
 #include "ui/ShadowLabel.h"
 #include "ui/TextImageButton.h"
@@ -484,11 +485,26 @@ TEST_F(ShopTest, TheWallsShieldCountsFriendsWhoPlayUpToTheMostAndInvitingNeedsAL
     }
     host_.answerBool("isLoggedInFB", true);
     PopupContainer* host = hub_->getCurrentPopup();
+    ASSERT_NE(host, nullptr);
+    // Held to look at it once closed: the picker's new host takes its place on the hub, and
+    // nothing else keeps the shop's host once it has left the screen.
+    host->retain();
     wall->actionClicked(nullptr);
     EXPECT_EQ(host->closeCallback,
               static_cast<engine::SEL_CallFunc>(&HomeScreen::sendInviteCallBackClosed));
     advance(0.25f);
     EXPECT_EQ(host->getParent(), nullptr);
+    // The invite picker, in a new host on the hub.
+    PopupContainer* pickerHost = hub_->getCurrentPopup();
+    EXPECT_NE(pickerHost, host);
+    FriendsMFS* picker = nullptr;
+    if (pickerHost != nullptr && !pickerHost->content()->getChildren().empty()) {
+        EXPECT_EQ(pickerHost->getParent(), hub_);
+        picker = dynamic_cast<FriendsMFS*>(pickerHost->content()->getChildren().front());
+    }
+    host->release();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->getHeading()->getString(), "Invite friends");
 }
 
 TEST_F(ShopTest, ACardFitsAConfigurationThatDoesNotFitIt) {

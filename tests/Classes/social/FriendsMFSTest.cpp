@@ -260,6 +260,9 @@ TEST_F(FriendsMFSTest, PicturesDownloadedFromTheServerReachTheirSlotsAndBrokenOn
     server.route("/pics/1.png", Reply{200, "not a picture at all", {}, false, 0});
     server.route("/pics/3.png", Reply{200, picture, {}, true, 0});
     // 2.png answers 404.
+    // The pictures are asked for as the picker is built; held, so that no answer can arrive
+    // during the host's show sequence, before the placeholders are seen.
+    server.holdReplies();
     Quorix::inAppFbFriends = playing(4, server.url("/pics"));
     FriendsMFS* picker = openHelp();
     ASSERT_NE(picker, nullptr);
@@ -268,6 +271,8 @@ TEST_F(FriendsMFSTest, PicturesDownloadedFromTheServerReachTheirSlotsAndBrokenOn
         placeholders.push_back(picker->rows[i / 2]->getPicture(i % 2));
     }
     zozi_test::LogCapture logs;
+    EXPECT_EQ(engine::network::HttpClient::getInstance()->getPendingCount(), 4u);
+    server.releaseReplies();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (engine::network::HttpClient::getInstance()->getPendingCount() > 0 &&
            std::chrono::steady_clock::now() < deadline) {
