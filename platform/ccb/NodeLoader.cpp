@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "ccb/SceneReader.h"
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -86,9 +87,14 @@ void NodeLoader::unhandled(Node* node, const std::string& name, SceneReader* rea
 
 void NodeLoader::onHandlePropTypePoint(Node* node, Node* parent, const std::string& name,
                                        const Vec2& value, SceneReader* reader) {
-    (void)parent;
     if (name == "position") {
         node->setPosition(value);
+    } else if (name == "relativePosition") {
+        // A place that keeps its share of the parent at any window size: a root (and a nested
+        // file's root) takes its share of the window.
+        const Size space =
+            parent != nullptr ? parent->getContentSize() : Director::getInstance()->getWinSize();
+        node->setPosition(Vec2(value.x * space.width, value.y * space.height));
     } else if (name == "anchor") {
         node->setAnchorPoint(value);
     } else {

@@ -23,6 +23,7 @@ struct BaseProperty {
 // The base properties every loader may receive, by name.
 const BaseProperty kBaseProperties[] = {
     {"position", PropertyKind::Point},
+    {"relativePosition", PropertyKind::Point},
     {"anchor", PropertyKind::Point},
     {"ignoreAnchor", PropertyKind::Check},
     {"scale", PropertyKind::Scale},
