@@ -6,6 +6,8 @@
 - the boss introduction (CutScene.ccbi, the heroine CutScene/Zozi.png and every area's boss
   picture Bosses/<boss>.png named by "MonsterPng" in Stages.json) and the ending picture
   (EndStory.png);
+- the area card (HomeScreen/PlayScroller.ccbi with its pictures under HomeScreen/PlayScroller/),
+  which the endless mode's difficulty signs show;
 
 The layouts are those of a 320 x 480 design; scene files use our JSON ".ccbi" format
 (platform/ccb/FORMAT.md). Only the standard library; the output is deterministic. Run it from
@@ -160,11 +162,52 @@ def end_story():
     canvas_png("EndStory.png", c)
 
 
+# ------------------------------------------------------------------------------ area card
+
+
+def area_card():
+    """An area card of 80 x 100: a tile that its area tints, holding a creature's white
+    silhouette; the holder ("scaleNode") sits in a node that enlarges it, so that the drawing at
+    the card's fixed scale of 0.25 fills the tile."""
+    base = "HomeScreen/PlayScroller/"
+    tile = art.Canvas(40, 46)
+    tile.shape(lambda x, y: ((x - 20) / 19.5) ** 6 + ((y - 23) / 22.5) ** 6 <= 1, (0, 0, 40, 46),
+               (235, 235, 235, 255))
+    tile.shape(lambda x, y: ((x - 20) / 16) ** 6 + ((y - 23) / 19) ** 6 <= 1, (0, 0, 40, 46),
+               (200, 200, 200, 255))
+    canvas_png(base + "Tile.png", tile)
+    ring = art.Canvas(40, 46)
+    ring.shape(lambda x, y: ((x - 20) / 19.5) ** 6 + ((y - 23) / 22.5) ** 6 <= 1, (0, 0, 40, 46),
+               (255, 255, 255, 140))
+    canvas_png(base + "Ring.png", ring)
+    glow = art.Canvas(48, 54)
+    glow.radial(24, 27, 26, (255, 250, 180, 255))
+    canvas_png(base + "Glow.png", glow)
+    lock = art.Canvas(18, 22)
+    lock.shape(lambda x, y: 3.5 ** 2 <= (x - 9) ** 2 + (y - 9) ** 2 <= 6.5 ** 2 and y < 10,
+               (0, 0, 18, 12), (90, 90, 100, 255))
+    lock.rect(1, 9, 17, 22, (90, 90, 100, 255))
+    canvas_png(base + "Lock.png", lock)
+    holder = fe.node("Node", member="scaleNode", position=[0, 0], children=[
+        fe.sprite(base + "Tile.png", (0, 0), member="area"),
+        fe.sprite(base + "Ring.png", (0, 0), member="progress", visible=False),
+        fe.sprite(base + "Glow.png", (0, 0), member="highlights", visible=False),
+    ])
+    fe.scene("HomeScreen/PlayScroller.ccbi", fe.node(
+        "Layer", customClass="AreaElements", contentSize=[80, 100], children=[
+            fe.node("Node", position=[40, 56], scale=2, children=[holder]),
+            fe.sprite(base + "Lock.png", (66, 86), member="lock"),
+            fe.label("Area 1", (40, 12), 12, member="AreaNumber", color=(60, 40, 30)),
+            fe.label("1", (40, 2), 9, member="StageNumber", color=(60, 40, 30)),
+        ]))
+
+
 def main():
     speech_bubble()
     globbo_head()
     boss_cut_scene()
     end_story()
+    area_card()
 
 
 if __name__ == "__main__":
