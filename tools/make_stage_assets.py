@@ -8,6 +8,12 @@
   (EndStory.png);
 - the area card (HomeScreen/PlayScroller.ccbi with its pictures under HomeScreen/PlayScroller/),
   which the endless mode's difficulty signs show;
+- the stage: GamePlay.ccbi with its nested pause screen (GamePlay/PauseScreen.ccbi) and result
+  screen (GamePlay/ResultScreen.ccbi), the HUD sheet GamePlay/Hud.plist, the backgrounds of the
+  ten areas (Backgrounds/area<n>.png), the cooldown picture timer.png, the victory fireworks
+  (OtherAssets/victory_sfx.plist) and the tutorial overlay FtueAnimations.ccbi;
+- the power-up selection (PowerUpSelection/PowerUpSelection.ccbi and its pictures) and the
+  power-up icons (PowerUps/p<k>.png) the stage's buttons show.
 
 The layouts are those of a 320 x 480 design; scene files use our JSON ".ccbi" format
 (platform/ccb/FORMAT.md). Only the standard library; the output is deterministic. Run it from
@@ -202,12 +208,468 @@ def area_card():
         ]))
 
 
+# ------------------------------------------------------------------------------ sheets
+
+
+def pack_sheet(plist, canvases):
+    """Packs named canvases in rows of a texture beside the plist and writes both."""
+    width = 256
+    x = y = row = 0
+    placed = []
+    for name, canvas in canvases:
+        if x + canvas.w > width:
+            x, y, row = 0, y + row + 2, 0
+        placed.append((name, x, y, canvas))
+        x += canvas.w + 2
+        row = max(row, canvas.h)
+    texture = art.Canvas(width, y + row)
+    for name, px, py, canvas in placed:
+        texture.paste(canvas, px, py)
+    base = os.path.splitext(os.path.basename(plist))[0] + ".png"
+    art.write(os.path.join(os.path.dirname(plist), base), texture.png())
+    art.write(plist, art.sheet_plist(base, [(n, px, py, c.w, c.h) for n, px, py, c in placed],
+                                     (texture.w, texture.h)))
+
+
+def disc_canvas(size, colour, rim=None, width=2.0):
+    c = art.Canvas(size, size)
+    r = size / 2.0
+    c.ellipse(r, r, r - 0.5, r - 0.5, colour, rim, width)
+    return c
+
+
+def ring_canvas(size, colour, thickness):
+    c = art.Canvas(size, size)
+    r = size / 2.0
+    c.shape(lambda x, y: r - thickness <= ((x - r) ** 2 + (y - r) ** 2) ** 0.5 <= r - 0.5,
+            (0, 0, size, size), colour)
+    return c
+
+
+def hud_sheet():
+    """The stage's small pictures: the sugar cube (white, tinted per cube), the coin, the
+    progress ring and its track, the pause button, the power-up slot, the sugar button and the
+    pictures of the result screen's counting box."""
+    cube = art.Canvas(18, 18)
+    cube.polygon([(9, 1), (17, 5), (17, 13), (9, 17), (1, 13), (1, 5)], (255, 255, 255, 255))
+    cube.polygon([(9, 1), (17, 5), (9, 9), (1, 5)], (235, 235, 235, 255))
+    coin = disc_canvas(32, (250, 205, 50, 255), (190, 140, 20, 255), 3)
+    coin.ellipse(16, 16, 7, 9, (255, 235, 120, 255))
+    sugar_icon = art.Canvas(28, 28)
+    sugar_icon.polygon([(14, 2), (26, 8), (26, 20), (14, 26), (2, 20), (2, 8)],
+                       (255, 255, 255, 255))
+    sugar_icon.polygon([(14, 2), (26, 8), (14, 14), (2, 8)], (220, 230, 255, 255))
+    sugar_icon.polygon([(14, 14), (26, 8), (26, 20), (14, 26)], (200, 210, 240, 255))
+    pause = disc_canvas(32, (60, 70, 110, 230), (30, 35, 60, 255), 2)
+    pause.rect(10, 9, 14, 23, WHITE)
+    pause.rect(18, 9, 22, 23, WHITE)
+    slot = disc_canvas(58, (60, 70, 110, 200), (250, 250, 250, 255), 3)
+    slot_bg = disc_canvas(64, (0, 0, 0, 90))
+    buy = disc_canvas(28, (90, 190, 70, 255), (50, 120, 40, 255), 2)
+    buy.rect(12, 6, 16, 22, WHITE)
+    buy.rect(6, 12, 22, 16, WHITE)
+    wall_icon = art.Canvas(36, 28)
+    for row_y, offset in ((2, 0), (10, 8), (18, 0)):
+        for bx in range(-8 + offset, 36, 16):
+            wall_icon.rect(max(0, bx + 1), row_y, min(36, bx + 15), row_y + 7, (170, 120, 70, 255))
+    head = art.Canvas(32, 32)
+    head.ellipse(16, 17, 15, 14, (120, 200, 90, 255), (70, 120, 50, 255), 2)
+    for x in (11, 21):
+        head.ellipse(x, 13, 4, 4.5, WHITE, INK, 1.2)
+    pack_sheet("GamePlay/Hud.plist", [
+        ("SugarCube_InGame.png", cube), ("Coins_Icon.png", coin),
+        ("hudProgress.png", ring_canvas(40, (120, 230, 90, 255), 6)),
+        ("hudProgressBg.png", ring_canvas(40, (30, 30, 40, 160), 6)),
+        ("Sugar_Icon.png", sugar_icon), ("Pause.png", pause), ("PowerSlot.png", slot),
+        ("PowerSlotBg.png", slot_bg), ("SugarBuy.png", buy), ("Wall Health.png", wall_icon),
+        ("Monster_head.png", head),
+    ])
+    canvas_png("timer.png", disc_canvas(76, (0, 0, 0, 150)))
+    glow = art.Canvas(150, 150)
+    glow.shape(lambda x, y: 58 <= ((x - 75) ** 2 + (y - 75) ** 2) ** 0.5 <= 72, (0, 0, 150, 150),
+               (255, 255, 255, 220))
+    for k in range(8):
+        import math
+        a = k * math.pi / 4
+        cx, cy = 75 + 66 * math.cos(a), 75 + 66 * math.sin(a)
+        glow.ellipse(cx, cy, 7, 7, WHITE)
+    canvas_png("PowerUpSelection/PowerupLoader.png", glow)
+
+
+def powerup_icons():
+    """The icon of each power-up on a round button face, for the stage's buttons and the
+    selection."""
+    for k in range(7):
+        c = disc_canvas(56, (250, 245, 230, 255), (120, 90, 60, 255), 3)
+        over(c, art.powerup_item(k), 4, 4)
+        canvas_png("PowerUps/p%d.png" % k, c)
+        canvas_png("PowerUpSelection/p%d.png" % k, c)
+
+
+# ------------------------------------------------------------------------------ backgrounds
+
+AREA_GROUNDS = [(150, 190, 110), (120, 170, 170), (205, 185, 130), (160, 140, 175),
+                (125, 160, 110), (200, 150, 120), (140, 150, 190), (190, 185, 135),
+                (140, 185, 170), (175, 130, 145)]
+
+
+def background(area):
+    """The field of an area, 320 x 480: a muted ground with tufts, a lighter path down the
+    middle that widens towards the wall, and a darker band where the wall stands."""
+    import zlib
+    base = AREA_GROUNDS[area]
+    path = tuple(min(255, int(v * 1.15 + 20)) for v in base)
+    w, h = 320, 480
+    rows = []
+    for y in range(h):  # y from the top of the picture
+        row = bytearray(b"\x00")
+        half = 40 + (y / h) * 70
+        for x in range(w):
+            seed = (x * 73856093 ^ y * 19349663 ^ area * 83492791) & 0xFFFF
+            if abs(x - 160) < half + (seed % 5):
+                colour = path
+            else:
+                colour = base
+            if seed % 97 == 0:
+                colour = tuple(int(v * 0.8) for v in base)
+            shade = 1.0 - 0.25 * max(0.0, (y - 390) / 90.0)
+            row.extend(int(v * shade) for v in colour)
+            row.append(255)
+        rows.append(bytes(row))
+    art.write("Backgrounds/area%d.png" % (area + 1), art.encode_png(w, h, b"".join(rows)))
+
+
+def props():
+    """Trees along the top edge: creatures come out from under them."""
+    c = art.Canvas(320, 56)
+    for i, x in enumerate(range(-6, 340, 36)):
+        green = (60 + (i * 37) % 50, 120 + (i * 23) % 60, 60, 255)
+        c.ellipse(x, 30 + (i % 3) * 4, 26, 22, green, art.darker(green), 2)
+    canvas_png("GamePlay/Trees.png", c)
+
+
+def victory_particles():
+    text = """<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>maxParticles</key><integer>120</integer>
+    <key>duration</key><real>1.5</real>
+    <key>emitterType</key><integer>0</integer>
+    <key>particleLifespan</key><real>1.6</real>
+    <key>particleLifespanVariance</key><real>0.4</real>
+    <key>angle</key><real>250</real>
+    <key>angleVariance</key><real>40</real>
+    <key>sourcePositionVariancex</key><real>140</real>
+    <key>sourcePositionVariancey</key><real>0</real>
+    <key>startParticleSize</key><real>14</real>
+    <key>startParticleSizeVariance</key><real>6</real>
+    <key>finishParticleSize</key><real>6</real>
+    <key>startColorRed</key><real>1</real>
+    <key>startColorGreen</key><real>0.8</real>
+    <key>startColorBlue</key><real>0.3</real>
+    <key>startColorAlpha</key><real>1</real>
+    <key>startColorVarianceRed</key><real>0</real>
+    <key>startColorVarianceGreen</key><real>0.2</real>
+    <key>startColorVarianceBlue</key><real>0.7</real>
+    <key>finishColorRed</key><real>1</real>
+    <key>finishColorGreen</key><real>1</real>
+    <key>finishColorBlue</key><real>1</real>
+    <key>finishColorAlpha</key><real>0</real>
+    <key>speed</key><real>260</real>
+    <key>speedVariance</key><real>80</real>
+    <key>gravityx</key><real>0</real>
+    <key>gravityy</key><real>-180</real>
+    <key>blendAdditive</key><true/>
+    <key>textureFileName</key><string>fireParticle.png</string>
+</dict>
+</plist>
+"""
+    fe.write_text("OtherAssets/victory_sfx.plist", text)
+
+
+# ------------------------------------------------------------------------------ the stage
+
+HUD = "GamePlay/Hud.plist"
+BUTTONS = "OtherAssets/Buttons.plist"
+
+
+def rel(x, y):
+    """A design point (320 x 480) as a share of the window."""
+    return [round(x / 320.0, 4), round(y / 480.0, 4)]
+
+
+def placed(cls, x, y, **props):
+    return fe.node(cls, relativePosition=rel(x, y), **props)
+
+
+def stage_scene():
+    """The play layer. Its direct children keep their share of the window at any size and the
+    layout scales them; the two halves of the wall show the starting wall's frames until the
+    layout puts the wall of the player's level in."""
+    wall = fe.node("Node", member="m_pWall", relativePosition=[0.5, 0], anchor=[0.5, 0],
+                   contentSize=[320, 64], children=[
+                       fe.sprite("Wall_1.png", (80, 32), tag=0),
+                       fe.sprite("Wall_1.png", (240, 32), tag=1, flipX=True)])
+    power_buttons = []
+    for k, x in ((1, 40), (2, 280)):
+        power_buttons += [
+            placed("Sprite", x, 41, member="p%dBG" % k, spriteFrame="PowerSlotBg.png"),
+            fe.node("Menu", relativePosition=rel(x, 41), anchor=[0, 0], ignoreAnchor=True,
+                    children=[fe.image_button("p%dMenuItem" % k, "p%dClicked" % k,
+                                              "PowerSlot.png", (0, 0))]),
+            placed("Node", x, 84, member="p%dCostNode" % k, children=[
+                fe.sprite("Sugar_Icon.png", (-10, 0), scale=0.6),
+                fe.label("0", (8, 0), 14, member="p%dSugarCost" % k)]),
+        ]
+    children = [
+        placed("Sprite", 160, 240, member="m_pBg", spriteFrame="Backgrounds/area1.png"),
+        placed("Sprite", 160, 456, member="m_pBGProp", spriteFrame="GamePlay/Trees.png"),
+        placed("Node", 160, 240, member="cb1", contentSize=[320, 480], anchor=[0.5, 0.5]),
+        # The wall's round hit box: a square whose top is the top of the wall, its middle far
+        # below the screen, so that creatures reach it along a flat arc.
+        fe.node("Node", member="cb2", relativePosition=[0.5, -0.3667], contentSize=[480, 480],
+                anchor=[0.5, 0.5]),
+        wall,
+        fe.node("Sprite", customClass="Cannon", member="m_pCannon", relativePosition=rel(160, 60)),
+        placed("Node", 46, 456, member="scoreCounteNode", children=[
+            fe.sprite("Sugar_Icon.png", (-18, 0)),
+            fe.label("0", (14, 0), 18, member="m_pScoreCounter")]),
+        fe.node("Menu", relativePosition=rel(96, 456), anchor=[0, 0], ignoreAnchor=True,
+                children=[fe.image_button("SugarButton", "buySugar", "SugarBuy.png", (0, 0))]),
+        fe.node("Menu", relativePosition=rel(246, 456), anchor=[0, 0], ignoreAnchor=True,
+                children=[fe.image_button(None, "pauseClicked", "Pause.png", (0, 0))]),
+        placed("Node", 292, 454, member="ProgressBarNode", children=[
+            fe.sprite("hudProgressBg.png", (0, 0), member="progressSprite")]),
+    ] + power_buttons + [
+        fe.node("File", file="GamePlay/PauseScreen.ccbi", member="m_pPauseScreen"),
+        fe.node("File", file="GamePlay/ResultScreen.ccbi", member="ResultScreen"),
+    ]
+    fe.scene("GamePlay.ccbi", fe.node("Layer", customClass="GameScene", children=children),
+             sheets=[HUD, "Walls/StoneWall.plist", BUTTONS])
+
+
+POP = {"scale": fe.keys((0, 0.3), (0.2, 1.05, "easeOut"), (0.25, 1))}
+SHRINK = {"scale": fe.keys((0, 1), (0.2, 0, "easeIn"))}
+
+
+def dim(opacity_in=True):
+    """A dark veil over the whole window, drawn at 8 x 8 and scaled past any window."""
+    return fe.sprite("GamePlay/Dim.png", (0, 0), scale=120)
+
+
+def pause_screen():
+    """The pause overlay: switches, three quest rows, restart and home; a tap beside its
+    buttons resumes the stage. Its root sits in the middle of the window and is scaled as a
+    whole, so its children are placed around (0, 0)."""
+    art.write("GamePlay/Dim.png", fe.art.picture(8, 8, (0, 0, 0, 255)))
+    fe.picture("GamePlay/PausePanel.png", 260, 330, (250, 236, 205, 255))
+    fe.picture("GamePlay/QuestRow.png", 230, 40, (235, 220, 185, 255))
+    fe.picture("GamePlay/Off.png", 34, 6, (230, 40, 40, 255))
+    fe.disc("GamePlay/Tick.png", 22, (80, 190, 70, 255))
+    rows = []
+    for n, y in ((1, 62), (2, 18), (3, -26)):
+        rows.append(fe.node("Node", member="TaskNode%d" % n, position=[0, y], children=[
+            fe.sprite("GamePlay/QuestRow.png", (0, 0)),
+            fe.label("", (-22, 0), 11, member="TaskTitle%d" % n, color=(60, 40, 30),
+                     dimensions=[160, 34], hAlign="left", vAlign="center"),
+            fe.label("0%", (86, 6), 12, member="ProgressText%d" % n, color=(60, 40, 30)),
+            fe.node("Node", member="TimerNode%d" % n, position=[86, -10], children=[
+                fe.label("00:00", (0, 0), 10, member="TimerText%d" % n, color=(160, 60, 40))]),
+            fe.sprite("GamePlay/Tick.png", (86, 0), member="TickTask%d" % n)]))
+    quest = fe.node("Node", position=[0, 0], children=rows, animations={
+        "appear": {"visible": fe.keys((0, False))},
+        "appearWithQuest": {"visible": fe.keys((0, True))},
+        "queststart": {"visible": fe.keys((0, True))}})
+    group = fe.node("Node", position=[0, 0], animations={
+        "appear": POP, "appearWithQuest": POP, "queststart": POP,
+        "hide": SHRINK, "hideWithQuest": SHRINK, "hideQuest": SHRINK}, children=[
+        fe.sprite("GamePlay/PausePanel.png", (0, 0)),
+        fe.label("QUESTS", (0, 138), 26, member="heading", custom_class="ShadowLabel"),
+        quest,
+        fe.menu([
+            fe.text_button("music", "musicClicked", "Blue_Button.png", (-62, 104), "Music",
+                           scale=0.7),
+            fe.text_button("sound", "soundClicked", "Blue_Button.png", (62, 104), "Sound",
+                           scale=0.7),
+            fe.text_button(None, "restartClicked", "Red_Button.png", (-62, -84), "Restart",
+                           scale=0.8),
+            fe.text_button(None, "homeClicked", "Green_Button.png", (62, -84), "Home",
+                           scale=0.8),
+        ]),
+        fe.sprite("GamePlay/Off.png", (-62, 104), member="musicOff", rotation=-30),
+        fe.sprite("GamePlay/Off.png", (62, 104), member="soundOff", rotation=-30),
+        fe.label("Tap anywhere to play on", (0, -134), 13, color=(90, 70, 50)),
+    ])
+    veil = dim()
+    veil["opacity"] = 0
+    veil["animations"] = {
+        name: {"opacity": fe.keys((0, 0), (0.2, 150))}
+        for name in ("appear", "appearWithQuest", "queststart")}
+    veil["animations"].update({
+        name: {"opacity": fe.keys((0, 150), (0.2, 0))}
+        for name in ("hide", "hideWithQuest", "hideQuest")})
+    fe.scene("GamePlay/PauseScreen.ccbi", fe.node(
+        "Node", customClass="PauseScreen", relativePosition=[0.5, 0.5], children=[veil, group]),
+        sequences=[("appear", 0.25), ("appearWithQuest", 0.25), ("queststart", 0.25),
+                   ("hide", 0.2), ("hideWithQuest", 0.2), ("hideQuest", 0.2)],
+        sheets=[BUTTONS])
+
+
+def result_screen():
+    """The result popup: the heading, the stage line, the counting box (caption, picture,
+    value), the running total with its coin, the reward on show and the buttons. Placed around
+    (0, 0) in the middle of the window."""
+    fe.picture("GamePlay/ResultPanel.png", 270, 320, (250, 236, 205, 255))
+    fe.picture("GamePlay/CountBox.png", 210, 70, (235, 220, 185, 255))
+    box = fe.node("Node", member="variableBox", position=[0, 18], children=[
+        fe.sprite("GamePlay/CountBox.png", (0, 0)),
+        fe.label("Sugar saved", (0, 22), 13, member="variableCounterheading", color=(90, 70, 50)),
+        fe.sprite("Sugar_Icon.png", (-60, -8), member="variableSprite"),
+        fe.label("0", (20, -8), 26, member="variableCounter", custom_class="ShadowLabel")])
+    group = fe.node("Node", position=[0, 0], children=[
+        fe.sprite("GamePlay/ResultPanel.png", (0, 0), member="resultPopupBG"),
+        fe.label("Victory", (0, 130), 30, member="m_heading", custom_class="ShadowLabel"),
+        fe.label("You cleared Stage 1", (0, 96), 36, member="stageIndicator", color=(60, 40, 30)),
+        box,
+        fe.sprite("Coins_Icon.png", (-44, -46)),
+        fe.label("0", (10, -46), 26, member="total_wallhealth", custom_class="ShadowLabel"),
+        fe.node("Node", member="areaImage", position=[0, 60]),
+        fe.sprite("PowerUps/p0.png", (0, 30), member="rewardIcon", visible=False),
+        fe.label("", (0, -20), 20, member="rewardHeading", custom_class="ShadowLabel",
+                 visible=False),
+        fe.menu([
+            fe.text_button("actionButton", "NextClicked", "Green_Button.png", (0, -118), "Home",
+                           scale=0.85),
+            fe.text_button("skipButton", "skipClicked", "Gray_Button.png", (0, -118), "Skip",
+                           scale=0.85),
+        ]),
+    ])
+    veil = dim()
+    veil["opacity"] = 150
+    fe.scene("GamePlay/ResultScreen.ccbi", fe.node(
+        "Node", customClass="ResultScreen", relativePosition=[0.5, 0.5], children=[veil, group]),
+        sequences=[("appear_Monsters", 0.6), ("appear_health", 0.4), ("appear_reward", 0.3),
+                   ("hide_reward", 0.2), ("appear_button", 0.3), ("Hide", 0.2)],
+        sheets=[BUTTONS, HUD])
+
+
+def tutorial_overlay():
+    """The tutorials' pointers: a hand that taps the field ("Shoot"), points at the first
+    power-up button ("Power"), at the sugar counter ("MoreMarbles") and at the sugar button
+    ("BuyMarbles"), each with its line."""
+    hand = art.Canvas(40, 48)
+    skin = (250, 215, 175, 255)
+    edge = (150, 100, 70, 255)
+    hand.rect(14, 2, 24, 28, edge)
+    hand.rect(16, 4, 22, 28, skin)
+    hand.ellipse(20, 34, 16, 13, skin, edge, 2)
+    canvas_png("GamePlay/Hand.png", hand)
+    sequences = ["Shoot", "Power", "MoreMarbles", "BuyMarbles"]
+
+    def pointer(own, place, text, text_at, tap=False):
+        shows = {name: {"visible": fe.keys((0, name == own))} for name in sequences}
+        bob = fe.keys((0, [0, 0]), (0.4, [0, -14], "easeOut"), (0.8, [0, 0], "easeIn"))
+        hand_anim = {own: {"position": bob}}
+        if tap:
+            hand_anim[own]["scale"] = fe.keys((0, 1), (0.4, 0.85), (0.8, 1))
+        return fe.node("Node", relativePosition=rel(*place), visible=False, animations=shows,
+                       children=[
+            fe.sprite("GamePlay/Hand.png", (0, 0), animations=hand_anim, rotation=0 if tap else 180),
+            fe.label(text, text_at, 15, color=(255, 255, 255), dimensions=[220, 60],
+                     hAlign="center", vAlign="center")])
+
+    veil = fe.node("LayerColor", tag=10, color=[0, 0, 0], opacity=0, animations={
+        name: {"opacity": fe.keys((0, 90))} for name in sequences})
+    fe.scene("FtueAnimations.ccbi", fe.node("Node", children=[
+        veil,
+        pointer("Shoot", (160, 260), "Tap anywhere to shoot the Globbos!", (0, -60), tap=True),
+        pointer("Power", (40, 110), "Tap your power-up to use it!", (80, 50)),
+        pointer("MoreMarbles", (46, 412), "Globbos drop sugar. Power-ups cost sugar!", (90, -50)),
+        pointer("BuyMarbles", (96, 412), "Out of sugar? Buy more with coins!", (70, -50)),
+    ]), sequences=[(name, 0.8) for name in sequences])
+
+
+def selection_screen():
+    """The power-up selection: seven buttons on their places (tag k + 10) with their lock
+    marks (tag k) in the group tagged 999, the two slot markers, the numbers of the power-up
+    last tapped, the upgrade and the play buttons. The group sits in the middle of the window
+    and is scaled as a whole."""
+    fe.picture("PowerUpSelection/Panel.png", 290, 420, (250, 236, 205, 255))
+    fe.disc("PowerUpSelection/Place.png", 60, (225, 205, 165, 255))
+    lock = art.Canvas(20, 24)
+    lock.shape(lambda x, y: 4 ** 2 <= (x - 10) ** 2 + (y - 10) ** 2 <= 7 ** 2 and y < 11,
+               (0, 0, 20, 13), (80, 80, 90, 255))
+    lock.rect(2, 10, 18, 24, (80, 80, 90, 255))
+    canvas_png("PowerUpSelection/Lock.png", lock)
+    for n, colour in ((1, (230, 80, 60, 255)), (2, (60, 120, 210, 255))):
+        marker = ring_canvas(64, colour, 5)
+        marker.ellipse(54, 10, 9, 9, colour)
+        canvas_png("PowerUpSelection/Equipped_%d.png" % n, marker)
+    for name, colour in (("Icon_Range", (90, 160, 220, 255)), ("Icon_Damage", (220, 80, 60, 255)),
+                         ("Icon_ReloadTime", (90, 190, 90, 255))):
+        canvas_png("PowerUpSelection/%s.png" % name, disc_canvas(20, colour))
+    places = [(-105, 96), (-35, 96), (35, 96), (105, 96), (-70, 26), (0, 26), (70, 26)]
+    children = [fe.sprite("PowerUpSelection/Panel.png", (0, 0)),
+                fe.label("Pick two power-ups", (0, 180), 22, custom_class="ShadowLabel"),
+                fe.label("The last two you pick go with you.", (0, 152), 11,
+                         color=(90, 70, 50))]
+    for k, (x, y) in enumerate(places):
+        children.append(fe.node("Node", tag=k + 10, position=[x, y], contentSize=[60, 60],
+                                anchor=[0.5, 0.5], children=[
+                                    fe.sprite("PowerUpSelection/Place.png", (30, 30))]))
+    for k, (x, y) in enumerate(places):
+        item = fe.image_button("power%d" % (k + 1) if k < 5 else None, "powerUpSelected",
+                               "PowerUps/p%d.png" % k, (30, 30), tag=k)
+        children.append(fe.node("Menu", position=[x, y], contentSize=[60, 60], anchor=[0.5, 0.5],
+                                ignoreAnchor=False, children=[item]))
+    for k, (x, y) in enumerate(places):
+        children.append(fe.sprite("PowerUpSelection/Lock.png", (x + 20, y - 20), tag=k))
+    children += [
+        fe.sprite("PowerUpSelection/Equipped_1.png", (-105, 96), member="Equipped_1"),
+        fe.sprite("PowerUpSelection/Equipped_2.png", (-35, 96), member="Equipped_2"),
+        fe.label("", (0, -24), 18, member="heading", color=(60, 40, 30)),
+        fe.label("LVL 01", (104, -24), 12, member="lvlIndicator", color=(120, 80, 40)),
+        fe.label("", (0, -46), 11, member="desciptiontext", color=(90, 70, 50),
+                 dimensions=[240, 30], hAlign="center", vAlign="center"),
+        fe.sprite("PowerUpSelection/Icon_Range.png", (-110, -76), member="MetricImg_1"),
+        fe.sprite("PowerUpSelection/Icon_Damage.png", (-110, -100), member="MetricImg_2"),
+        fe.node("Node", member="infoNode", position=[0, -70]),
+    ]
+    for name, value, y in (("rangeHeading", "range", -76), ("damgeHeading", "damage", -100),
+                           ("durationHeading", "duration", -124)):
+        children += [fe.label("", (-50, y), 13, member=name, color=(60, 40, 30)),
+                     fe.label("", (60, y), 13, member=value, color=(120, 60, 40))]
+    children.append(fe.menu([
+        fe.text_button(None, "upgradeClicked", "Blue_Button.png", (-68, -170), "Upgrade",
+                       scale=0.8),
+        fe.text_button("Playclicked", "playCLicked", "Green_Button.png", (68, -170), "Play",
+                       scale=0.9),
+    ]))
+    fe.scene("PowerUpSelection/PowerUpSelection.ccbi", fe.node(
+        "Layer", customClass="PowerUpSelectionScreen", children=[
+            fe.node("LayerColor", color=[0, 0, 0], opacity=140),
+            fe.node("Node", tag=999, relativePosition=[0.5, 0.5], children=children),
+        ]), sheets=[BUTTONS])
+
+
 def main():
     speech_bubble()
     globbo_head()
     boss_cut_scene()
     end_story()
     area_card()
+    hud_sheet()
+    powerup_icons()
+    for area in range(10):
+        background(area)
+    props()
+    victory_particles()
+    stage_scene()
+    pause_screen()
+    result_screen()
+    tutorial_overlay()
+    selection_screen()
 
 
 if __name__ == "__main__":
