@@ -58,12 +58,13 @@ class StageTest : public FrontendTest {
                                  : dynamic_cast<PowerUpSelectionScreen*>(
                                        layer_->getChildByTag(GameScene::kSelectionTag));
     }
-    // Presses "play" on the overlay and runs one frame (the layer's first: laid out -> playing).
+    // Presses "play" on the overlay and runs the layer's first two frames: laid out ->
+    // playing, and the boss introduction's turn (done at once on most stages).
     void play() {
         PowerUpSelectionScreen* selection = overlay();
         ASSERT_NE(selection, nullptr);
         selection->playCLicked(nullptr);
-        step(1);
+        step(2);
     }
     // A stage started right away.
     GameScene* startStage(int stage, bool endless = false) {
