@@ -36,7 +36,6 @@
 #include "frontend/ProgressPopups.h"
 #include "frontend/SceneFile.h"
 #include "frontend/SettingScreen.h"
-#include "frontend/StageEntry.h"
 #include "quests/QuestSystem.h"
 #include "sam/AnimCache.h"
 #include "ui/SceneBinding.h"
