@@ -38,13 +38,14 @@ def canvas_png(path, canvas):
 
 
 def speech_bubble():
-    """A white bubble of 300 x 160 with a dark rim and its tail at the bottom left, towards the
-    face that speaks; the text box sits in it at (40..330, 5..155) of the bubble's design."""
-    c = art.Canvas(300, 160)
+    """A white bubble of 380 x 170 with a dark rim and its tail at the bottom left, towards the
+    face that speaks; the dialog's text box (290 x 150 around (190, 80), from the bottom left)
+    sits inside its oval, lines of three words and all."""
+    c = art.Canvas(380, 170)
     rim = (70, 60, 60, 255)
-    c.polygon([(4, 150), (40, 100), (70, 118)], rim)
-    c.ellipse(160, 78, 140, 72, WHITE, rim, 4)
-    c.polygon([(10, 146), (44, 104), (66, 118)], WHITE)
+    c.polygon([(2, 166), (44, 112), (84, 134)], rim)
+    c.ellipse(192, 88, 182, 80, WHITE, rim, 4)
+    c.polygon([(9, 161), (48, 117), (79, 134)], WHITE)
     canvas_png("OtherAssets/SpeechBubble1.png", c)
 
 
@@ -453,6 +454,12 @@ POP = {"scale": fe.keys((0, 0.3), (0.2, 1.05, "easeOut"), (0.25, 1))}
 SHRINK = {"scale": fe.keys((0, 1), (0.2, 0, "easeIn"))}
 
 
+def short_text(button, factor=0.7):
+    """A text button whose word is long for the button: its text drawn smaller."""
+    button["custom"]["textScale"] = str(factor)
+    return button
+
+
 def dim(opacity_in=True):
     """A dark veil over the whole window, drawn at 8 x 8 and scaled past any window."""
     return fe.sprite("GamePlay/Dim.png", (0, 0), scale=120)
@@ -492,8 +499,8 @@ def pause_screen():
                            scale=0.7),
             fe.text_button("sound", "soundClicked", "Blue_Button.png", (62, 104), "Sound",
                            scale=0.7),
-            fe.text_button(None, "restartClicked", "Red_Button.png", (-62, -84), "Restart",
-                           scale=0.8),
+            short_text(fe.text_button(None, "restartClicked", "Red_Button.png", (-62, -84),
+                                  "Restart", scale=0.8)),
             fe.text_button(None, "homeClicked", "Green_Button.png", (62, -84), "Home",
                            scale=0.8),
         ]),
@@ -581,7 +588,8 @@ def tutorial_overlay():
 
     veil = fe.node("LayerColor", tag=10, color=[0, 0, 0], opacity=0, animations={
         name: {"opacity": fe.keys((0, 90))} for name in sequences})
-    fe.scene("FtueAnimations.ccbi", fe.node("Node", children=[
+    # A layer: the window's size, so that the pointers take their share of the window.
+    fe.scene("FtueAnimations.ccbi", fe.node("Layer", children=[
         veil,
         pointer("Shoot", (160, 260), "Tap anywhere to shoot the Globbos!", (0, -60), tap=True),
         pointer("Power", (40, 110), "Tap your power-up to use it!", (80, 50)),
@@ -641,8 +649,8 @@ def selection_screen():
         children += [fe.label("", (-50, y), 13, member=name, color=(60, 40, 30)),
                      fe.label("", (60, y), 13, member=value, color=(120, 60, 40))]
     children.append(fe.menu([
-        fe.text_button(None, "upgradeClicked", "Blue_Button.png", (-68, -170), "Upgrade",
-                       scale=0.8),
+        short_text(fe.text_button(None, "upgradeClicked", "Blue_Button.png", (-68, -170),
+                                  "Upgrade", scale=0.8)),
         fe.text_button("Playclicked", "playCLicked", "Green_Button.png", (68, -170), "Play",
                        scale=0.9),
     ]))
