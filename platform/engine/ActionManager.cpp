@@ -37,7 +37,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Element* element, size_t index) {
+Action* ActionManager::removeSlot(Element* element, size_t index) {
     Action* action = element->slots[index].action;
     element->slots[index].action = nullptr;
     --element->live;
@@ -45,6 +45,13 @@ void ActionManager::removeSlot(Element* element, size_t index) {
         needsCompaction_ = true;
     } else {
         element->slots.erase(element->slots.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    return action;
+}
+
+void ActionManager::finishRemoved(Action* action) {
+    if (action == nullptr) {
+        return;
     }
     if (action == current_) {
         // Stopped by the manager once its own step returns.
@@ -66,15 +73,17 @@ void ActionManager::removeAction(Action* action) {
         return;
     }
     Element* element = it->second;
+    Action* removed = nullptr;
     for (size_t i = 0; i < element->slots.size(); ++i) {
         if (element->slots[i].action == action) {
-            removeSlot(element, i);
+            removed = removeSlot(element, i);
             break;
         }
     }
     if (element->live == 0) {
         dropElement(element);
     }
+    finishRemoved(removed);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -83,16 +92,18 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         return;
     }
     Element* element = it->second;
+    Action* removed = nullptr;
     for (size_t i = 0; i < element->slots.size(); ++i) {
         Action* action = element->slots[i].action;
         if (action != nullptr && action->getTag() == tag) {
-            removeSlot(element, i);
+            removed = removeSlot(element, i);
             break;
         }
     }
     if (element->live == 0) {
         dropElement(element);
     }
+    finishRemoved(removed);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -101,13 +112,20 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         return;
     }
     Element* element = it->second;
+    std::vector<Action*> removed;
+    removed.reserve(element->live);
     // Walk backwards: outside a frame's walk each removal erases its slot.
     for (size_t i = element->slots.size(); i-- > 0;) {
-        if (i < element->slots.size() && element->slots[i].action != nullptr) {
-            removeSlot(element, i);
+        if (element->slots[i].action != nullptr) {
+            removed.push_back(removeSlot(element, i));
         }
     }
     dropElement(element);
+    // Released only once the target's entry is gone: an action may hold the last reference to
+    // its own target, whose destruction then asks for the target's actions again.
+    for (Action* action : removed) {
+        finishRemoved(action);
+    }
 }
 
 void ActionManager::dropElement(Element* element) {
@@ -218,7 +236,7 @@ void ActionManager::update(float dt) {
                 // The slot may have moved if the step changed this node's actions; find it again.
                 for (size_t k = 0; k < element->slots.size(); ++k) {
                     if (element->slots[k].action == action) {
-                        removeSlot(element, k);
+                        finishRemoved(removeSlot(element, k));
                         break;
                     }
                 }

@@ -60,7 +60,11 @@ class ActionManager {
         unsigned int live = 0;
     };
 
-    void removeSlot(Element* element, size_t index);
+    // Empties the slot and returns its action, still retained, for finishRemoved once the
+    // manager's own records are consistent again (releasing can run any destructor).
+    Action* removeSlot(Element* element, size_t index);
+    // Stops and releases an action taken out by removeSlot.
+    void finishRemoved(Action* action);
     void dropElement(Element* element);
     void compact();
 

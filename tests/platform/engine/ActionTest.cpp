@@ -304,6 +304,30 @@ TEST_F(ActionTest, ACallFuncThatReleasesItsOwnTargetKeepsItAliveUntilTheCallRetu
     // The action is gone; with it the last reference. ASan reports a use after free otherwise.
 }
 
+TEST_F(ActionTest, ANodeKeptAliveOnlyByItsOwnActionIsFreedCleanlyWhenTheActionsAreRemoved) {
+    // A node that never joined a running scene, whose reload callback holds it: removing its
+    // actions frees it from inside the removal, which then asks for its actions again.
+    for (int how = 0; how < 3; ++how) {
+        Node* orphan = Node::create();
+        orphan->retain();
+        engine::Action* action = orphan->runAction(Sequence::create(
+            DelayTime::create(5.0f), engine::CallFuncN::createWithTarget(orphan, [](Node*) {})));
+        action->setTag(7);
+        orphan->release();  // only the action holds it now
+        drainPool();
+        engine::ActionManager* actions = director()->getActionManager();
+        if (how == 0) {
+            actions->removeAllActions();
+        } else if (how == 1) {
+            actions->removeActionByTag(7, orphan);
+        } else {
+            actions->removeAction(action);
+        }
+        EXPECT_EQ(actions->numberOfRunningActions(), 0u) << how;
+        step(1);
+    }
+}
+
 TEST_F(ActionTest, ACallbackThatStopsOrRemovesItsOwnNodeIsSafe) {
     Node* victim = Node::create();
     scene_->addChild(victim);
