@@ -69,6 +69,21 @@ float EaseOut::ease(float t) const {
     return rate_ == 0 ? t : std::pow(t, 1.0f / rate_);
 }
 
+EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
+    if (action == nullptr) {
+        log("EaseExponentialOut::create: no inner action");
+        return nullptr;
+    }
+    auto* ease = new EaseExponentialOut();
+    ease->initWithAction(action);
+    ease->autorelease();
+    return ease;
+}
+
+float EaseExponentialOut::ease(float t) const {
+    return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+}
+
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     if (action == nullptr) {
         log("EaseElasticOut::create: no inner action");
