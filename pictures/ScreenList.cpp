@@ -1,6 +1,7 @@
 #include "pictures/ScreenList.h"
 
 #include "pictures/EngineScenes.h"
+#include "pictures/GameplayScenes.h"
 
 namespace pictures {
 
@@ -27,6 +28,17 @@ const std::vector<Screen>& screens() {
          Request()},
         {"toolkit/transition", "the animated transition holding a tip", animTransitionScene,
          Request().steps(50)},
+        // The ends of a run and the area carousel.
+        {"stage/result-counting", "the result popup counting the wall health's coins",
+         resultCountingScene, Request().steps(4)},
+        {"stage/result-reward", "the result popup showing an area's reward", resultRewardScene,
+         Request().steps(30)},
+        {"stage/endless-result", "an endless run's result after its score picture was shared",
+         endlessResultScene, Request().steps(40).tap(kShareButtonX, kShareButtonY, 5)},
+        {"end/game-over", "the game-over screen", gameOverScene, Request()},
+        {"end/stage-over", "the stage-over screen", stageOverScene, Request()},
+        {"home/area-carousel", "the area carousel, the second area centred", areaCarouselScene,
+         Request().steps(20)},
     };
     return list;
 }
