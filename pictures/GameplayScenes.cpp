@@ -5,6 +5,7 @@
 
 #include "base/FileUtils.h"
 #include "data/Analytics.h"
+#include "data/GameConfig.h"
 #include "data/PlayerData.h"
 #include "data/StagesSystem.h"
 #include "engine/Director.h"
@@ -33,6 +34,12 @@ void bringUpGame() {
             engine::FileUtils::readFile(engine::FileUtils::fullPathForFilename(name), &text)) {
             engine::FileUtils::writeFileAtomically(placed, text);
         }
+    }
+    // The capture reads the configuration before the factory runs: read it again when the
+    // files were only placed now.
+    if (!GameConfig::config.IsObject() || GameConfig::config.ObjectEmpty()) {
+        GameConfig::isConfigRead = false;
+        GameConfig::initialize();
     }
     if (StagesSystem::m_Stages.empty()) {
         StagesSystem::getStagesVector();

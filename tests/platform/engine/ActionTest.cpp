@@ -127,9 +127,11 @@ TEST_F(ActionTest, BezierAndEasesFollowTheirCurves) {
     Node* in = Node::create();
     Node* out = Node::create();
     Node* elastic = Node::create();
-    for (Node* n : {in, out, elastic}) {
+    Node* exponential = Node::create();
+    for (Node* n : {in, out, elastic, exponential}) {
         scene_->addChild(n);
     }
+    exponential->runAction(engine::EaseExponentialOut::create(MoveBy::create(1.0f, Vec2(100, 0))));
     in->runAction(engine::EaseIn::create(MoveBy::create(1.0f, Vec2(100, 0)), 2));
     out->runAction(engine::EaseOut::create(MoveBy::create(1.0f, Vec2(100, 0)), 2));
     elastic->runAction(engine::EaseElasticOut::create(MoveBy::create(1.0f, Vec2(100, 0))));
@@ -140,8 +142,10 @@ TEST_F(ActionTest, BezierAndEasesFollowTheirCurves) {
         elastic->getPositionX(),
         100.0f + 100.0f * std::pow(2.0f, -5.0f) * std::sin((0.5f - 0.075f) * 6.2831853f / 0.3f),
         0.01f);
+    EXPECT_NEAR(exponential->getPositionX(), 100.0f * (1.0f - std::pow(2.0f, -5.0f)), 0.01f);
     step(30);
     EXPECT_EQ(elastic->getPositionX(), 100.0f);
+    EXPECT_EQ(exponential->getPositionX(), 100.0f);  // exactly there at the end
 }
 
 TEST_F(ActionTest, SequenceRunsInstantsInOrderInTheStepThatReachesThem) {
