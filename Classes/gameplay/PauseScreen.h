@@ -54,6 +54,8 @@ class PauseScreen : public engine::Node,
     void hide();
     void questStart();
     // Restarts timed-out tasks and refreshes their rows; called by the play layer every frame.
+    // (The node's own per-frame update, never scheduled here, stays visible beside it.)
+    using engine::Node::update;
     void update();
     void updateQuestData();
     // One task row (0 to 2); a row past the quest's tasks is hidden.
