@@ -20,6 +20,7 @@
 #include "bridge/Purchases.h"
 #include "bridge/Quorix.h"
 #include "data/Inventory.h"
+#include "data/PlayerData.h"
 #include "engine/Director.h"
 #include "host/HostBridge.h"
 
@@ -74,6 +75,10 @@ int main() {
     AbsentHost absent;
     host::setCurrent(&absent);
     engine::MainThread::adoptCurrentThread();
+    // The saves come up first, as the splash brings them up (a fresh directory: the first-run
+    // grant), so that the coins counted below are the purchases' alone.
+    PlayerData::bringUp();
+    const uint32_t granted = Inventory::getItemCount(Inventory::COINS);
 
     constexpr int kThreads = 8;
     constexpr int kCallsEach = 200;
@@ -111,9 +116,9 @@ int main() {
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "could not remove %s\n", dir);
     }
-    if (coins != 8000u * purchases || !saved) {
-        std::fprintf(stderr, "credited %u coins for %u purchases (saved whole: %s)\n", coins,
-                     purchases, saved ? "yes" : "no");
+    if (coins - granted != 8000u * purchases || !saved) {
+        std::fprintf(stderr, "credited %u coins for %u purchases (saved whole: %s)\n",
+                     coins - granted, purchases, saved ? "yes" : "no");
         return 1;
     }
     std::printf("%d threads x %d callbacks: %u purchases credited once each (%zu reads)\n",
