@@ -5,6 +5,7 @@
 #include "pictures/GameScreens.h"
 #include "pictures/GameplayScenes.h"
 #include "pictures/ProgressScenes.h"
+#include "pictures/RunEndScenes.h"
 #include "pictures/SocialScreens.h"
 #include "pictures/StageScenes.h"
 
@@ -229,6 +230,17 @@ const std::vector<Screen>& screens() {
          Request().steps(stage_frames::kEnding)},
         {"stage/result", "the result screen of a won stage once it is settled", resultScene,
          Request().steps(stage_frames::kResult)},
+        // The ends of a run and the area carousel.
+        {"stage/result-counting", "the result popup counting the wall health's coins",
+         resultCountingScene, Request().steps(4)},
+        {"stage/result-reward", "the result popup showing an area's reward", resultRewardScene,
+         Request().steps(30)},
+        {"stage/endless-result", "an endless run's result after its score picture was shared",
+         endlessResultScene, Request().steps(40).tap(kShareButtonX, kShareButtonY, 5)},
+        {"end/game-over", "the game-over screen", gameOverScene, Request()},
+        {"end/stage-over", "the stage-over screen", stageOverScene, Request()},
+        {"home/area-carousel", "the area carousel, the second area centred", areaCarouselScene,
+         Request().steps(20)},
     };
     return list;
 }

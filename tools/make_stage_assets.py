@@ -522,35 +522,75 @@ def pause_screen():
         sheets=[BUTTONS])
 
 
+def reward_pictures():
+    """The pictures of the rewards that have no record of their own: lives and premium coins."""
+    heart = art.Canvas(64, 60)
+    red = (225, 60, 80, 255)
+    heart.ellipse(19, 20, 16, 16, red)
+    heart.ellipse(45, 20, 16, 16, red)
+    heart.polygon([(4, 25), (60, 25), (32, 57)], red)
+    heart.ellipse(17, 16, 6, 5, (250, 150, 160, 255))
+    canvas_png("GamePlay/RewardLives.png", heart)
+    gem = art.Canvas(64, 60)
+    gem.polygon([(14, 4), (50, 4), (62, 20), (32, 58), (2, 20)], (70, 200, 230, 255))
+    gem.polygon([(14, 4), (50, 4), (42, 20), (22, 20)], (170, 235, 250, 255))
+    gem.polygon([(2, 20), (62, 20), (32, 58)], (40, 150, 200, 255))
+    canvas_png("GamePlay/RewardPremium.png", gem)
+
+
 def result_screen():
     """The result popup: the heading, the stage line, the counting box (caption, picture,
-    value), the running total with its coin, the reward on show and the buttons. Placed around
-    (0, 0) in the middle of the window."""
+    value), the running total with its coin, the reward on show with its "Next" button, the skip
+    button and the home button. Placed around (0, 0) in the middle of the window. A reward shows
+    in place of the counting; the count comes in with the creature and wall sequences, and the
+    skip button leaves when the home button comes."""
     fe.picture("GamePlay/ResultPanel.png", 270, 320, (250, 236, 205, 255))
     fe.picture("GamePlay/CountBox.png", 210, 70, (235, 220, 185, 255))
+    reward_pictures()
     box = fe.node("Node", member="variableBox", position=[0, 18], children=[
         fe.sprite("GamePlay/CountBox.png", (0, 0)),
         fe.label("Sugar saved", (0, 22), 13, member="variableCounterheading", color=(90, 70, 50)),
         fe.sprite("Sugar_Icon.png", (-60, -8), member="variableSprite"),
         fe.label("0", (20, -8), 26, member="variableCounter", custom_class="ShadowLabel")])
+    total = fe.node("Node", position=[0, -46], children=[
+        fe.sprite("Coins_Icon.png", (-44, 0)),
+        fe.label("0", (10, 0), 26, member="total_wallhealth", custom_class="ShadowLabel")],
+        animations={"appear_health": {"scale": fe.keys((0, 0.3), (0.3, 1.1, "easeOut"),
+                                                       (0.4, 1))}})
+    counting = fe.node("Node", position=[0, 0], children=[box, total], animations={
+        "appear_reward": {"visible": fe.keys((0, False))},
+        "appear_Monsters": {"visible": fe.keys((0, True))}})
+    reward = fe.node("Node", position=[0, 0], visible=False, children=[
+        fe.label("New reward!", (0, 70), 16, color=(90, 70, 50)),
+        fe.sprite("PowerUps/p0.png", (0, 14), member="rewardIcon"),
+        fe.label("", (0, -46), 20, member="rewardHeading", custom_class="ShadowLabel"),
+        fe.menu([fe.text_button(None, "rewardNext", "Blue_Button.png", (0, -118), "Next",
+                                scale=0.85)]),
+    ], animations={
+        "appear_reward": {"visible": fe.keys((0, True)),
+                          "scale": fe.keys((0, 0.3), (0.25, 1.05, "easeOut"), (0.3, 1))},
+        "hide_reward": {"scale": fe.keys((0, 1), (0.2, 0, "easeIn"))},
+        "appear_Monsters": {"visible": fe.keys((0, False))}})
+    skip = fe.menu([fe.text_button("skipButton", "skipClicked", "Gray_Button.png", (0, -118),
+                                   "Skip", scale=0.85)], animations={
+        "appear_reward": {"visible": fe.keys((0, False))},
+        "appear_Monsters": {"visible": fe.keys((0, True))},
+        "appear_button": {"visible": fe.keys((0, False))}})
+    home = fe.menu([fe.text_button("actionButton", "NextClicked", "Green_Button.png", (0, -118),
+                                   "Home", scale=0.85)], animations={
+        "appear_button": {"scale": fe.keys((0, 0.3), (0.25, 1.05, "easeOut"), (0.3, 1))}})
     group = fe.node("Node", position=[0, 0], children=[
         fe.sprite("GamePlay/ResultPanel.png", (0, 0), member="resultPopupBG"),
         fe.label("Victory", (0, 130), 30, member="m_heading", custom_class="ShadowLabel"),
         fe.label("You cleared Stage 1", (0, 96), 36, member="stageIndicator", color=(60, 40, 30)),
-        box,
-        fe.sprite("Coins_Icon.png", (-44, -46)),
-        fe.label("0", (10, -46), 26, member="total_wallhealth", custom_class="ShadowLabel"),
+        counting,
         fe.node("Node", member="areaImage", position=[0, 60]),
-        fe.sprite("PowerUpSelection/p0.png", (0, 30), member="rewardIcon", visible=False),
-        fe.label("", (0, -20), 20, member="rewardHeading", custom_class="ShadowLabel",
-                 visible=False),
-        fe.menu([
-            fe.text_button("actionButton", "NextClicked", "Green_Button.png", (0, -118), "Home",
-                           scale=0.85),
-            fe.text_button("skipButton", "skipClicked", "Gray_Button.png", (0, -118), "Skip",
-                           scale=0.85),
-        ]),
-    ])
+        reward,
+        skip,
+        home,
+    ], animations={
+        "appear_Monsters": {"scale": fe.keys((0, 0.3), (0.3, 1.05, "easeOut"), (0.4, 1))},
+        "Hide": {"scale": fe.keys((0, 1), (0.2, 0, "easeIn"))}})
     veil = dim()
     veil["opacity"] = 150
     fe.scene("GamePlay/ResultScreen.ccbi", fe.node(

@@ -4,17 +4,26 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/UserDefault.h"
+#include "bridge/LeanPlumVariable.h"
+#include "bridge/Quorix.h"
 #include "ccb/CustomClassLoader.h"
 #include "ccb/LayerLoader.h"
 #include "data/GameConfig.h"
+#include "data/StagesSystem.h"
 #include "engine/ActionInterval.h"
 #include "engine/Application.h"
 #include "engine/LabelTTF.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "frontend/HomeScreen.h"
 #include "frontend/SceneFile.h"
+#include "gameplay/AreasScroller.h"
+#include "gameplay/GameScene.h"
 #include "sam/AnimNode.h"
+#include "ui/AnimTransition.h"
 #include "ui/SceneBinding.h"
+#include "ui/SoundEffects.h"
 #include "ui/UiUtils.h"
 
 namespace {
@@ -218,4 +227,91 @@ void AreaElements::setProgressBar(float percent) {
     progress->setZOrder(timer->getZOrder() - 10);
     scaleNode->addChild(timer, timer->getZOrder());
     m_progressTimer = timer;
+}
+
+// --- the carousel's tap and launch --------------------------------------------------------------
+
+void AreaElements::clicked() {
+    if (m_scroller == nullptr) {
+        engine::log("AreaElements::clicked: the card is in no carousel");
+        return;
+    }
+    if (m_scroller->isDragging()) {
+        return;
+    }
+    if (LeanPlumVariable::getLifes() < 1) {
+        showToastMsg("No Lives.");
+        auto* hub = dynamic_cast<HomeScreen*>(m_scroller->getParent());
+        if (hub == nullptr) {
+            return;
+        }
+        engine::UserDefault& settings = engine::UserDefault::getInstance();
+        const int today = LeanPlumVariable::getDayOfYear();
+        if (settings.getIntegerForKey("dayOfYearForAsk", -1) != today && Quorix::isLoggedInFB()) {
+            settings.setIntegerForKey("dayOfYearForAsk", today);
+            hub->showAskFriendsPopUp();
+        } else {
+            hub->openChaiBuy(this);
+        }
+        return;
+    }
+    if (!m_isUnlocked || m_id != m_scroller->getStageClicked()) {
+        return;
+    }
+    SoundEffects::playSound("button");
+    m_scroller->setScrollOff(false);
+    if (m_anim == nullptr || !m_anim->playSection(m_tapSection, false)) {
+        // Nothing to play: the launch follows at once.
+        OnAnimSectionEnd(kAnimationId, m_tapSection);
+    }
+}
+
+void AreaElements::OnAnimSectionEnd(int animId, const std::string& section) {
+    if (animId != kAnimationId || section != m_tapSection || m_scroller == nullptr) {
+        return;
+    }
+    stopAllActions();
+    unscheduleUpdate();
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    const int stages = static_cast<int>(StagesSystem::m_Stages.size());
+    const int areas = static_cast<int>(StagesSystem::m_Areas.size());
+    const int unlocked = settings.getIntegerForKey("UnlockedStage", 0);
+    int stage = settings.getIntegerForKey("currentStage", 0);
+    const int area = m_scroller->getStageClicked();
+    if (area == StagesSystem::getAreaCountForStage(static_cast<int16_t>(unlocked))) {
+        stage = unlocked;
+    }
+    if (area >= areas) {
+        stage = 0;
+    } else if (area != StagesSystem::getAreaCountForStage(static_cast<int16_t>(stage))) {
+        stage = StagesSystem::getStartStageForArea(static_cast<int16_t>(area));
+    }
+    if (stage >= stages) {
+        stage = settings.getIntegerForKey("currentStage", 0);
+        if (stage >= stages && area >= 0 && area < areas) {
+            stage = StagesSystem::m_Areas[static_cast<size_t>(area)].start;
+            settings.setIntegerForKey("currentStage", stage);
+        }
+    }
+    engine::Scene* scene = nullptr;
+    GameScene* layer = nullptr;
+    if (stage >= 0 && stage < stages && stage <= unlocked) {
+        scene = GameScene::getScene();
+        layer = GameScene::playLayerOf(scene);
+    }
+    if (layer == nullptr) {
+        // Nothing starts: the carousel scrolls again and the card idles, rather than stalling.
+        engine::log("AreaElements: no stage to start in area %d (stage %d, unlocked %d)", area,
+                    stage, unlocked);
+        m_scroller->setScrollOff(true);
+        if (m_anim != nullptr) {
+            m_anim->playSection(m_idleSection, true);
+        }
+        return;
+    }
+    AnimTransition::replaceScene(scene, false);
+    layer->setCurentStage(stage, false);
+    if (m_anim != nullptr) {
+        m_anim->pause();
+    }
 }

@@ -79,6 +79,16 @@ class AreaElements : public engine::Layer,
     void setId(int id) { m_id = id; }
     int getMid() const { return m_id; }
     void setScroller(AreasScroller* scroller) { m_scroller = scroller; }
+    // The carousel's tap on this card. Without lives: the toast "No Lives." and, on the hub,
+    // the ask-friends picker once a day while logged in to Facebook, else the lives dialog.
+    // With lives, on the centred card of an unlocked area: the sound "button", the tap section
+    // once and scrolling off until the stage starts. Nothing while the strip is dragged.
+    void clicked();
+    // The end of the tap section: starts the area's stage (the highest unlocked stage when it
+    // lies in the area, else the stage last played when it does, else the area's first stage)
+    // through the animated transition. When there is no stage to start, scrolling comes back
+    // on and the card idles again.
+    void OnAnimSectionEnd(int animId, const std::string& section) override;
     float getInitialScale() const { return m_initialScale; }
     sam::AnimNode* getAnim() const { return m_anim; }
     engine::ProgressTimer* getProgressTimer() const { return m_progressTimer; }

@@ -5,9 +5,8 @@
 // leaderboard score, sends its rows and is added to the play layer (tag 112, z 13). The per-run
 // counters still hold the run's values during present(); the play layer resets them afterwards.
 //
-// The endless result screen is not part of this build yet: present() logs that, and the stage
-// goes home through the transition with a tip once the screen would have shown, so that an
-// ended run never leaves the player on a dead stage.
+// Should the popup's file be missing, the stage goes home through the transition with a tip
+// after kSecondsBeforeHome, so that an ended run never leaves the player on a dead stage.
 
 #include <cstdint>
 
@@ -29,7 +28,7 @@ struct EndlessRunResult {
 
 class EndlessResultEntry {
   public:
-    // Seconds between the wall's fall and the way home while there is no result screen.
+    // Seconds between the wall's fall and the way home when there is no result screen.
     static constexpr float kSecondsBeforeHome = 2.5f;
 
     // Shows the run's end on the play layer.

@@ -7,11 +7,19 @@
 // victory or defeat texts written and five analytics rows sent. The play layer shows the popup
 // 2.5 s later through appear().
 //
-// appear() shows the popup with its totals and its button; the reveal of the area's rewards and
-// the count-up of the coins come in a later version of this class (the fields below are theirs:
-// stepCount, state, countValue, showingReward, rewardIcon, rewardHeading, variableSprite,
-// variableCounterheading, variableBox). The button leads home, or to the ending picture after
-// the last stage has been won.
+// appear() then reveals it. First the area's rewards, one at a time: each is granted when it is
+// shown (a weapon or power-up unlocked and counted, premium coins and buffs added to the
+// inventory, lives "LIVES" sent to the host) and the inventory saved; the button or "rewardNext"
+// hides it and 0.5 s later appear() shows the next. A reward whose picture is missing or does
+// not load is granted and saved all the same and the next one follows at once. Then the creature
+// and wall sequences play and the coins count up in three phases (sugar, wall health, stage
+// bonus), at most six steps of 5 a frame each, in a box whose caption and picture change
+// between phases; the skip button jumps to the end. At the end the button shows; it leads home
+// through the transition with a tip, or to the ending picture after the last stage has been won.
+//
+// States (state): 0 settled or showing rewards; 1 the creature sequence; 4 the wall sequence, or
+// the box changing to the wall-health phase; 3 counting the sugar coins; 5 counting the wall
+// health coins; 6 the box changing to the bonus phase; 7 counting the bonus; 8 done.
 
 #include <cstdint>
 #include <map>
@@ -44,6 +52,11 @@ class ResultScreen : public engine::Node,
     static constexpr const char* kAssertBoxFile = "jni/../../Classes/ResultScreen.cpp";
     // The last story stage: winning it leads to the ending picture.
     static constexpr int kLastStage = 74;
+    // The area reward that gives lives (the host keeps them); it pays no coins.
+    static constexpr const char* kLivesReward = "LIVES";
+    // Pictures of the rewards that have no configuration record.
+    static constexpr const char* kLivesPicture = "GamePlay/RewardLives.png";
+    static constexpr const char* kPremiumPicture = "GamePlay/RewardPremium.png";
 
     static ResultScreen* create();
     // The loader registered under "ResultScreen".
@@ -68,12 +81,32 @@ class ResultScreen : public engine::Node,
     // product or one that is not a number, and at most the largest uint32.
     static uint32_t coinsFor(uint32_t count, double factor);
 
-    // Shows the popup: the play layer calls it at the end of its end banner. The back key works
-    // again from here.
+    // Shows the popup with the next reward ("appear_reward"), or, with none left, starts the
+    // creature sequence (state 1). The play layer calls it at the end of its end banner, and it
+    // runs 0.5 s after "hide_reward". The back key works again from here.
     void appear();
+    // Grants the next reward of `rewards` (key order) that the popup grants, saves the
+    // inventory and shows it; rewards that cannot be shown are granted and passed. True when
+    // one is on screen. Coin rewards (paid by the settlement) and items without a grant stay in
+    // the map.
+    bool rewardUnlocks();
     void setAnimationManager(engine::ccb::AnimationManager* manager);
+    // The completion callback of the popup's sequences: "Hide" hides it, "appear_Monsters"
+    // leads to callWallAppear after 0.5 s, "appear_health" to postInitialDelay after 1 s,
+    // "hide_reward" to appear after 0.5 s.
     void animFinished();
+    // state 4 and the wall sequence.
+    void callWallAppear();
+    // The sugar phase starts (state 3) when the state is still 4.
+    void postInitialDelay();
+    // 4 becomes 5, 6 becomes 7; other states stay.
+    void changeState();
+    // The box's caption, picture and value for the phase that follows (states 4 and 6).
+    void setIntialValuesForVaiableBox();
+    // The count-up: one step a frame in states 3, 5 and 7.
     void update(float dt) override;
+    // Runs "Hide"; the popup hides when it ends.
+    void dissapper();
 
     // Selectors.
     void homeClicked(engine::Ref* sender);
@@ -115,5 +148,10 @@ class ResultScreen : public engine::Node,
   private:
     ResultScreen() = default;
     void sendRows() const;
+    void runSequence(const char* name);
+    void afterDelay(float seconds, void (ResultScreen::*next)());
+    // The end of the count-up: the box goes, the button and the stage line show.
+    void showButton();
     bool leaving = false;
+    bool hidingReward = false;  // "hide_reward" runs; the next reward is on its way
 };

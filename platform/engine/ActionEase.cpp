@@ -75,6 +75,12 @@ EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
         return nullptr;
     }
     auto* ease = new EaseExponentialIn();
+EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
+    if (action == nullptr) {
+        log("EaseExponentialOut::create: no inner action");
+        return nullptr;
+    }
+    auto* ease = new EaseExponentialOut();
     ease->initWithAction(action);
     ease->autorelease();
     return ease;
@@ -82,6 +88,8 @@ EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
 
 float EaseExponentialIn::ease(float t) const {
     return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+float EaseExponentialOut::ease(float t) const {
+    return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
 }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
