@@ -75,6 +75,11 @@ EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
         return nullptr;
     }
     auto* ease = new EaseExponentialIn();
+    ease->initWithAction(action);
+    ease->autorelease();
+    return ease;
+}
+
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
     if (action == nullptr) {
         log("EaseExponentialOut::create: no inner action");
@@ -88,6 +93,8 @@ EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
 
 float EaseExponentialIn::ease(float t) const {
     return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+
 float EaseExponentialOut::ease(float t) const {
     return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
 }

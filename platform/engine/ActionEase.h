@@ -50,6 +50,11 @@ class EaseOut : public ActionEase {
 class EaseExponentialIn : public ActionEase {
   public:
     static EaseExponentialIn* create(ActionInterval* action);
+
+  protected:
+    float ease(float t) const override;
+};
+
 // Fast start, gentle stop: 1 - 2^(-10 t), exactly 1 at the end.
 class EaseExponentialOut : public ActionEase {
   public:
