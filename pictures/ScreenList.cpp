@@ -5,7 +5,9 @@
 #include "pictures/GameScreens.h"
 #include "pictures/GameplayScenes.h"
 #include "pictures/ProgressScenes.h"
+#include "pictures/RunEndScenes.h"
 #include "pictures/SocialScreens.h"
+#include "pictures/StageScenes.h"
 
 namespace pictures {
 namespace {
@@ -203,6 +205,42 @@ const std::vector<Screen>& screens() {
          Request().steps(30).size(640, 960)},
         {"social/google-640", "the Google Play Games popup on a 640 x 960 phone", googlePopUpScene,
          Request().steps(30).size(640, 960)},
+
+        // A stage and the overlays around it.
+        {"stage/start", "the third stage as it starts: weapon, wall, HUD, the first wave coming",
+         stageStartScene, Request().steps(stage_frames::kStart)},
+        {"stage/mid-wave",
+         "a stage under way: creatures, the weapon firing, a placed and an automatic power-up",
+         stageMidWaveScene, Request().steps(stage_frames::kMidWave)},
+        {"stage/tutorial", "the first stage's tutorial showing where to tap", stageTutorialScene,
+         Request().steps(stage_frames::kTutorial)},
+        {"stage/speech-bubble", "the first blow on the wall: the tip in a speech bubble",
+         stageSpeechBubbleScene, Request().steps(stage_frames::kSpeechBubble)},
+        {"stage/victory", "the end banner of a won stage", stageVictoryScene,
+         Request().steps(stage_frames::kVictory)},
+        {"stage/defeat", "the end banner of a lost stage, the wall brought down", stageDefeatScene,
+         Request().steps(stage_frames::kDefeat)},
+        {"stage/power-up-selection", "the power-up selection over a stage before play",
+         powerUpSelectionScene, Request().steps(stage_frames::kSelection)},
+        {"stage/pause-quest", "the pause screen with a quest of three tasks", pauseWithQuestScene,
+         Request().steps(stage_frames::kPause)},
+        {"stage/boss-cut-scene", "the boss introduction before an area's last stage", bossCutScene,
+         Request().steps(stage_frames::kBossCutScene)},
+        {"stage/ending", "the ending picture after the last stage", endingScene,
+         Request().steps(stage_frames::kEnding)},
+        {"stage/result", "the result screen of a won stage once it is settled", resultScene,
+         Request().steps(stage_frames::kResult)},
+        // The ends of a run and the area carousel.
+        {"stage/result-counting", "the result popup counting the wall health's coins",
+         resultCountingScene, Request().steps(4)},
+        {"stage/result-reward", "the result popup showing an area's reward", resultRewardScene,
+         Request().steps(30)},
+        {"stage/endless-result", "an endless run's result after its score picture was shared",
+         endlessResultScene, Request().steps(40).tap(kShareButtonX, kShareButtonY, 5)},
+        {"end/game-over", "the game-over screen", gameOverScene, Request()},
+        {"end/stage-over", "the stage-over screen", stageOverScene, Request()},
+        {"home/area-carousel", "the area carousel, the second area centred", areaCarouselScene,
+         Request().steps(20)},
     };
     return list;
 }

@@ -25,8 +25,6 @@ CREATURES = [
 BOSSES = ["BossZub1", "BossZub2", "BossTobrel1", "BossTobrel2", "BossQuenlowe1",
           "BossPalvo1", "BossZub3", "BossQuenlowe2", "BossTobrel3", "BossPalvo2"]
 MYSTERY = ["MysteryTobrel", "MysteryZub", "MysteryQuenlowe", "MysteryPalvo"]
-AREA_ICONS = ["Orange", "Green", "Blue", "Purple", "Red", "Yellow", "Pink", "Teal", "Brown",
-              "Gold"]
 AREA_COLOURS = ["255,140,0,255", "60,180,75,255", "0,130,200,255", "145,30,180,255",
                 "230,25,75,255", "255,225,25,255", "240,50,230,255", "0,128,128,255",
                 "170,110,40,255", "212,175,55,255"]
@@ -88,7 +86,8 @@ def game_config():
         "sfx": {
             "button": sound("ui/button"), "close": sound("ui/close"), "swipe": sound("ui/swipe"),
             "result": sound("ui/result"), "defeat": sound("stage/defeat"),
-            "wave_start": sound("stage/wave_start"),
+            # A list: each wave plays one of them.
+            "wave_start": [sound("stage/wave_start")],
             "flawless_victory": sound("stage/flawless_victory"),
             "victory": sound("stage/victory"), "shaky_victory": sound("stage/shaky_victory"),
             "projectile_dmg": sound("stage/projectile_dmg"),
@@ -222,7 +221,9 @@ def stages():
                    {"pos": "170,320", "stage": end, "icon": "Dialogs/%s.png" % BOSSES[area],
                     "text": ["You will never pass!", "Said every boss ever."]}]
         areas.append({"Start": start, "End": end, "Bg": "Backgrounds/area%d.png" % (area + 1),
-                      "MonsterPng": "Bosses/%s.png" % BOSSES[area], "icon": AREA_ICONS[area],
+                      "MonsterPng": "Bosses/%s.png" % BOSSES[area],
+                      # The creature type the area's cards draw: its boss.
+                      "icon": BOSSES[area],
                       "iconBg": AREA_COLOURS[area], "Dialogs": dialogs,
                       "rewards": area_rewards})
         start += size

@@ -73,10 +73,30 @@ class LevelReader {
             }
             out->areas.push_back(std::move(area));
         }
-        return readEndless(*endless, &out->endless);
+        if (!readEndless(*endless, &out->endless)) {
+            return false;
+        }
+        clampEndlessStarts(out->stages.size(), &out->endless);
+        return true;
     }
 
   private:
+    // The endless mode starts its medium and hard runs at these stage indexes and loops back to
+    // the second: one outside the stages would start a run with no wave, so it is held to them.
+    static void clampEndlessStarts(size_t stageCount, EndlessParams* params) {
+        const int last = stageCount > 0 ? static_cast<int>(stageCount) - 1 : 0;
+        for (int16_t* start : {&params->easyEndWaveCount, &params->mediumEndWaveCount}) {
+            const int held = *start < 0 ? 0 : (*start > last ? last : *start);
+            if (held != *start) {
+                engine::log(
+                    "StagesSystem: an endless start of stage %d is outside the %zu stages; "
+                    "stage %d is used",
+                    *start, stageCount, held);
+                *start = static_cast<int16_t>(held);
+            }
+        }
+    }
+
     // The place of a fault is only spelled out once there is one.
     std::string where() const {
         switch (place_) {

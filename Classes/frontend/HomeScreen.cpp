@@ -35,7 +35,6 @@
 #include "frontend/PopupContainer.h"
 #include "frontend/SceneFile.h"
 #include "frontend/SettingScreen.h"
-#include "frontend/StageEntry.h"
 #include "quests/QuestSystem.h"
 #include "sam/AnimCache.h"
 #include "social/ShareScreen.h"

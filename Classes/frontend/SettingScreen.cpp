@@ -284,11 +284,6 @@ void SettingScreen::goToGameScreen(engine::Ref* /*sender*/) {
         }
         return;
     }
-    if (!StageEntry::hasBuilder()) {
-        engine::log("SettingScreen: no stage can be built; the life is kept");
-        resumeGameClicked(nullptr);
-        return;
-    }
     leaving = true;
     if (confirmationDialog != nullptr && confirmationDialog->LeftButton != nullptr) {
         confirmationDialog->LeftButton->setEnabled(false);

@@ -4,26 +4,13 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionFade.h"
+#include "gameplay/GameScene.h"
 #include "ui/AnimTransition.h"
 
-namespace {
-
-StageEntry::Builder& builder() {
-    // The play layer's GameScene::getScene and GameScene::setCurentStage, once it is part of the
-    // build.
-    static StageEntry::Builder instance;
-    return instance;
-}
-
-}  // namespace
-
 bool StageEntry::enterStage(int stage, bool endless, Transition transition) {
-    if (!builder()) {
-        engine::log("StageEntry: stage %d cannot be built: no stage scene in this build", stage);
-        return false;
-    }
-    engine::Scene* scene = builder()(stage, endless);
-    if (scene == nullptr) {
+    engine::Scene* scene = GameScene::getScene();
+    GameScene* layer = GameScene::playLayerOf(scene);
+    if (layer == nullptr) {
         engine::log("StageEntry: stage %d: the stage scene was not built", stage);
         return false;
     }
@@ -33,13 +20,6 @@ bool StageEntry::enterStage(int stage, bool endless, Transition transition) {
     } else {
         AnimTransition::replaceScene(scene, false);
     }
+    layer->setCurentStage(stage, endless);
     return true;
-}
-
-void StageEntry::setBuilder(Builder value) {
-    builder() = std::move(value);
-}
-
-bool StageEntry::hasBuilder() {
-    return static_cast<bool>(builder());
 }

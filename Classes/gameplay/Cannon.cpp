@@ -237,17 +237,25 @@ void Cannon::informFingerUp(const engine::Touch* touch) {
     }
 }
 
-float Cannon::getAngle(const engine::Vec2& a, const engine::Vec2& b) {
+float getAngle(const engine::Vec2& a, const engine::Vec2& b) {
     const float dy = a.y - b.y;
     const float dx = a.x - b.x;
-    if (dx == 0 || dy == 0) {
-        return 0;
+    // On the axes the arctangent has nothing to divide; the directions are plain.
+    if (dx == 0) {
+        return dy > 0 ? 180.0f : 0.0f;
+    }
+    if (dy == 0) {
+        return dx < 0 ? 90.0f : 270.0f;
     }
     const float t = std::atan(dy / dx) * 180.0f * 7.0f / 22.0f;
     if (dx > 0) {
         return 270.0f - t;
     }
     return dy > 0 ? 90.0f - t : 450.0f - t;
+}
+
+float Cannon::getAngle(const engine::Vec2& a, const engine::Vec2& b) {
+    return ::getAngle(a, b);
 }
 
 // --- The wall

@@ -25,6 +25,11 @@ namespace sam {
 class AnimNode;
 }
 
+// The weapon rotation that points from a towards b, in degrees clockwise with 0 pointing up
+// (pi taken as 22/7, as the game always has). Straight up is 0, to the right 90, straight down
+// 180 and to the left 270; a and b at the same point give 0. The result lies in 0 to 450.
+float getAngle(const engine::Vec2& a, const engine::Vec2& b);
+
 class Cannon : public engine::Sprite {
   public:
     // The damage stages of the wall.
@@ -56,8 +61,7 @@ class Cannon : public engine::Sprite {
     // health += delta (negative for damage), held within the int16 range, then the wall's
     // pictures follow.
     void addToHealth(int16_t delta);
-    // Weapon rotation in degrees clockwise, 0 pointing up, from a to b (pi taken as 22/7);
-    // 0 when the points share an x or a y.
+    // The weapon rotation from a to b: the free getAngle below.
     static float getAngle(const engine::Vec2& a, const engine::Vec2& b);
 
     // The play layer's wall node (retained); null clears it.

@@ -1,5 +1,7 @@
 #include "ui/TextImageButton.h"
 
+#include <cstdlib>
+
 #include "base/Log.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
@@ -137,6 +139,17 @@ void TextImageButtonLoader::onHandlePropTypeString(engine::Node* node, engine::N
         button->setButtonOffset();
     } else if (name == "buttonText") {
         button->setText(value);
+    } else if (name == "textScale") {
+        // A long word on a narrow button: its text drawn smaller than the others'.
+        char* end = nullptr;
+        const float factor = std::strtof(value.c_str(), &end);
+        if (end == value.c_str() || *end != '\0' || !(factor >= 0.25f && factor <= 2.0f)) {
+            engine::log(
+                "TextImageButtonLoader: \"textScale\" \"%s\" is not a factor from 0.25 to 2",
+                value.c_str());
+            return;
+        }
+        button->setTextScaleFactor(TextImageButton::kTextScale * factor);
     }
 }
 

@@ -3,9 +3,10 @@
 // images can be made from the normal image, each carrying a copy of the text.
 //
 // In scene files it is the custom class "TextImageButton" of a "MenuItemImage" node, set up by
-// three custom properties, each acting when it is read: "textOffset" (text "x,y"), "buttonText"
-// (text) and "autoImages" (check). The copies of the text exist only when "buttonText" comes
-// before "autoImages".
+// four custom properties, each acting when it is read: "textOffset" (text "x,y"), "buttonText"
+// (text), "autoImages" (check) and "textScale" (text: a factor from 0.25 to 2 on the text's
+// scale, for a long word; it scales the labels that exist when it is read, so it comes last).
+// The copies of the text exist only when "buttonText" comes before "autoImages".
 
 #include <string>
 

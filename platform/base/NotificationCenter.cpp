@@ -11,6 +11,11 @@ NotificationCenter& NotificationCenter::getInstance() {
 
 void NotificationCenter::addObserverFunction(const void* target, const std::string& name,
                                              std::function<void(Ref*)> callback) {
+    for (const auto& o : observers_) {
+        if (o->target == target && o->name == name) {
+            return;
+        }
+    }
     auto observer = std::make_shared<Observer>();
     observer->target = target;
     observer->name = name;

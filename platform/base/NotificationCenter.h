@@ -1,7 +1,10 @@
 #pragma once
 // Named notifications with observers, as the screens and the bridge use them.
 //
-// Delivery is synchronous on the caller's thread. Observers added while a name is being posted
+// Delivery is synchronous on the caller's thread. A target observes a name at most once: adding
+// the same (target, name) pair again keeps the first observer and ignores the new one, so a
+// screen or card that registers from several places is still called once per post. To change
+// the callback, remove the pair first. Observers added while a name is being posted
 // are not called by that post; observers removed during a post are not called after their
 // removal, even when the post has not reached them yet.
 
@@ -25,7 +28,8 @@ class NotificationCenter {
         addObserverFunction(target, name,
                             [target, member](Ref* object) { (target->*member)(object); });
     }
-    // The same with any function; the target only identifies the observer for removal.
+    // The same with any function; the target only identifies the observer for removal (and for
+    // the once-per-pair rule above).
     void addObserverFunction(const void* target, const std::string& name,
                              std::function<void(Ref*)> callback);
 

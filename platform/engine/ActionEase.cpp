@@ -80,8 +80,23 @@ EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
     return ease;
 }
 
+EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
+    if (action == nullptr) {
+        log("EaseExponentialOut::create: no inner action");
+        return nullptr;
+    }
+    auto* ease = new EaseExponentialOut();
+    ease->initWithAction(action);
+    ease->autorelease();
+    return ease;
+}
+
 float EaseExponentialIn::ease(float t) const {
     return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+
+float EaseExponentialOut::ease(float t) const {
+    return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
 }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {

@@ -55,6 +55,15 @@ class EaseExponentialIn : public ActionEase {
     float ease(float t) const override;
 };
 
+// Fast start, gentle stop: 1 - 2^(-10 t), exactly 1 at the end.
+class EaseExponentialOut : public ActionEase {
+  public:
+    static EaseExponentialOut* create(ActionInterval* action);
+
+  protected:
+    float ease(float t) const override;
+};
+
 // Overshoots and settles, like a spring; the period defaults to 0.3.
 class EaseElasticOut : public ActionEase {
   public:

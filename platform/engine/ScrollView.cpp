@@ -164,6 +164,7 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float dt) {
     }
     stopAnimatedScroll();
     Vec2 target = bounceable_ ? offset : clampedOffset(offset);
+    animatedTarget_ = target;
     Action* move = Sequence::create(MoveTo::create(dt, target),
                                     CallFunc::create([this]() { stoppedAnimatedScroll(); }));
     move->setTag(kAnimatedScrollTag);
@@ -193,11 +194,9 @@ void ScrollView::performedAnimatedScroll(float) {
 void ScrollView::stoppedAnimatedScroll() {
     unschedule(kAnimatedScrollKey);
     animating_ = false;
-    // The last step of the move and this call can fall in one frame: tell the delegate about
-    // the final offset here.
-    if (delegate_ != nullptr) {
-        delegate_->scrollViewDidScroll(this);
-    }
+    // The last step of the move and this call can fall in one frame: the final offset goes
+    // through the (overridable) setter, which tells the delegate.
+    setContentOffset(animatedTarget_, false);
 }
 
 void ScrollView::setZoomScale(float scale) {

@@ -68,8 +68,10 @@ class ScrollView : public Node, public TouchDelegate {
     const Size& getContentSize() const override;
 
     // Moves the container to the offset (clamped when not bouncing) and tells the delegate;
-    // animated: over kAnimationDuration.
-    void setContentOffset(const Vec2& offset, bool animated = false);
+    // animated: over kAnimationDuration. A subclass may replace it: the view's own drag,
+    // deceleration, relocation, zoom and the end of an animated move all set the offset
+    // through this member.
+    virtual void setContentOffset(const Vec2& offset, bool animated = false);
     // Moves the container to the offset over dt seconds (clamped when not bouncing), telling the
     // delegate on every frame of the way and at the end. A new call replaces a running one.
     void setContentOffsetInDuration(const Vec2& offset, float dt);
@@ -109,8 +111,8 @@ class ScrollView : public Node, public TouchDelegate {
     bool isNodeVisible(const Node* node) const;
 
     // Clamps the content offset into range along the view's direction; animated: over
-    // kAnimationDuration.
-    void relocateContainer(bool animated);
+    // kAnimationDuration. Overridable; the deceleration after a drag ends with it.
+    virtual void relocateContainer(bool animated);
 
     void onEnter() override;
     void onExit() override;
@@ -144,6 +146,7 @@ class ScrollView : public Node, public TouchDelegate {
     bool dragging_ = false;
     bool touchMoved_ = false;
     bool animating_ = false;
+    Vec2 animatedTarget_;          // where a running animated move ends
     std::vector<Touch*> touches_;  // the touches this view took, retained
     Vec2 touchPoint_;
     float touchLength_ = 0.0f;

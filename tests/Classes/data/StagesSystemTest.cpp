@@ -150,6 +150,8 @@ TEST_F(StagesSystemTest, DownloadedLevelDataWithValuesTheGameCannotUseIsKeptAndR
     stages = replaced(stages, "\"prob\": 30", "\"prob\": -5");
     stages = replaced(stages, "\"pattern\": 5,", "\"pattern\": 34,");  // stage 3's only wave
     stages = replaced(stages, "\"pattern\": 0, \"delay\": 12", "\"pattern\": -1, \"delay\": 12");
+    stages = replaced(stages, "\"Easy_End_WaveCount\": 2", "\"Easy_End_WaveCount\": -3");
+    stages = replaced(stages, "\"Medium_End_WaveCount\": 3", "\"Medium_End_WaveCount\": 40");
     placeWritable(stages, zozi_test::smallConfig());
     LogCapture log;
     FilesReadyCallback();
@@ -169,6 +171,10 @@ TEST_F(StagesSystemTest, DownloadedLevelDataWithValuesTheGameCannotUseIsKeptAndR
     EXPECT_TRUE(log.contains("weight 170 is outside 0 to 100; 100 is used"));
     EXPECT_TRUE(log.contains("stage 3 wave 1: pattern 34 is not one of the 34 patterns"));
     EXPECT_TRUE(log.contains("stage 4 wave 1: pattern -1"));
+    // The endless starts are held to the stages there are.
+    EXPECT_EQ(StagesSystem::m_EndlessParams.easyEndWaveCount, 0);
+    EXPECT_EQ(StagesSystem::m_EndlessParams.mediumEndWaveCount, 3);
+    EXPECT_TRUE(log.contains("an endless start of stage 40 is outside the 4 stages"));
 }
 
 TEST_F(StagesSystemTest, AnUnusableAssetCopyIsReportedAndTheLoadStillEnds) {

@@ -18,10 +18,11 @@
 #include "engine/MenuItem.h"
 #include "engine/RecordingAudioEngine.h"
 #include "engine/Scene.h"
+#include "engine/TransitionScene.h"
 #include "frontend/HomeScreen.h"
 #include "frontend/LoadScreen.h"
 #include "frontend/PopupContainer.h"
-#include "frontend/StageEntry.h"
+#include "gameplay/GameScene.h"
 #include "support/EngineFixture.h"
 
 namespace zozi_test {
@@ -54,11 +55,11 @@ class FrontendTest : public EngineTest {
         HomeScreen::isPromoShown = false;
         HomeScreen::sessionDataLogged = false;
         LoadScreen::TokkoConnected = false;
-        StageEntry::setBuilder(nullptr);
         engine::RecordingAudioEngine::current()->reset();
     }
 
-    // The stage scenes the front end asked for, as (stage, endless); each is a plain scene.
+    // The stage the scene waiting for the next frame plays, as (stage, endless): none, or the
+    // one the front end has just entered.
     struct StageRequest {
         int stage;
         bool endless;
@@ -66,12 +67,16 @@ class FrontendTest : public EngineTest {
             return stage == o.stage && endless == o.endless;
         }
     };
-    std::vector<StageRequest> stageRequests;
-    void recordStageRequests() {
-        StageEntry::setBuilder([this](int stage, bool endless) {
-            stageRequests.push_back({stage, endless});
-            return engine::Scene::create();
-        });
+    std::vector<StageRequest> stageRequests() const {
+        engine::Scene* next = director()->getNextScene();
+        if (auto* transition = dynamic_cast<engine::TransitionScene*>(next)) {
+            next = transition->getInScene();
+        }
+        GameScene* stage = GameScene::playLayerOf(next);
+        if (stage == nullptr) {
+            return {};
+        }
+        return {{stage->stageIndex, stage->isEndless}};
     }
 
     // A new hub made the running scene.

@@ -387,7 +387,6 @@ TEST_F(HomeScreenTest, LivesUpdatesAndTheForegroundReadTheHostAgainWithoutGranti
 }
 
 TEST_F(HomeScreenTest, PlayNeedsALifeAndTheEndlessButtonStartsTheEndlessMode) {
-    recordStageRequests();
     HomeScreen* hub = enterHub();
     engine::MenuItemImage* play = engine::MenuItemImage::create();
     hub->addChild(play);
@@ -400,7 +399,7 @@ TEST_F(HomeScreenTest, PlayNeedsALifeAndTheEndlessButtonStartsTheEndlessMode) {
     EXPECT_FALSE(play->isVisible());
 
     hub->endlessModeClicked(nullptr);
-    EXPECT_EQ(stageRequests, (std::vector<StageRequest>{{0, true}}));
+    EXPECT_EQ(stageRequests(), (std::vector<StageRequest>{{0, true}}));
 }
 
 }  // namespace

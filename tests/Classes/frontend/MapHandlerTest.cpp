@@ -142,26 +142,24 @@ TEST_F(MapHandlerTest, TheFirstMapOfTheProcessShowsTheTopThenMovesToTheCurrentSt
 }
 
 TEST_F(MapHandlerTest, ATapStartsAnUnlockedStageWithALifeLeftAndOpensTheLivesDialogWithout) {
-    recordStageRequests();
     settings().setIntegerForKey("UnlockedStage", 75);
     MapHandler* map = openMap();
     map->stageClicked(item(map, 74));
-    EXPECT_EQ(stageRequests, (std::vector<StageRequest>{{74, false}}));
+    EXPECT_EQ(stageRequests(), (std::vector<StageRequest>{{74, false}}));
     EXPECT_NE(dynamic_cast<AnimTransition*>(director()->getNextScene()), nullptr);
     EXPECT_EQ(host_.countOf("consumeLife"), 0u);  // the stage takes the life
 
-    stageRequests.clear();
     settings().setIntegerForKey("UnlockedStage", 3);
     map = openMap();
     tapNode(item(map, 5));  // locked: the click only
-    EXPECT_TRUE(stageRequests.empty());
+    EXPECT_TRUE(stageRequests().empty());
     EXPECT_GE(soundCount("button"), 1u);
     EXPECT_FALSE(PopupContainer::isActive);
 
     host_.answerInt("getLifesCount", 0);
     for (int stage : {2, 5}) {
         map->stageClicked(item(map, stage));
-        EXPECT_TRUE(stageRequests.empty());
+        EXPECT_TRUE(stageRequests().empty());
         ASSERT_TRUE(PopupContainer::isActive);
         PopupContainer* host = hub_->getCurrentPopup();
         EXPECT_NE(dynamic_cast<DavuZeziBuy*>(host->content()->getChildren().at(0)), nullptr);

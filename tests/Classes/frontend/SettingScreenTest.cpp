@@ -104,8 +104,7 @@ TEST_F(SettingScreenTest, TheNotificationSwitchAndTheLinks) {
     EXPECT_EQ(urls[1].args.at(0), ZOZI_PRIVACY_URL);
 }
 
-TEST_F(SettingScreenTest, RestartGoesBackToTheAreasFirstStageSpendingOneLifeForOneTap) {
-    recordStageRequests();
+TEST_F(SettingScreenTest, RestartPlaysTheStageAgainSpendingOneLifeForOneTap) {
     settings().setIntegerForKey("currentStage", 9);  // the second area starts at stage 7
     open();
     DavuZeziBuy* dialog = openRestart();
@@ -114,14 +113,14 @@ TEST_F(SettingScreenTest, RestartGoesBackToTheAreasFirstStageSpendingOneLifeForO
     EXPECT_EQ(panel_->getConfirmationDialog(), dialog);
     tapNode(dialog->LeftButton);
     tapNode(dialog->LeftButton);
-    EXPECT_EQ(settings().getIntegerForKey("currentStage", 0), 7);
+    // The panel goes back to the area's start; the stage it restarts sets itself again.
+    EXPECT_EQ(settings().getIntegerForKey("currentStage", 0), 9);
     EXPECT_EQ(host_.countOf("consumeLife"), 1u);
-    EXPECT_EQ(stageRequests, (std::vector<StageRequest>{{9, false}}));
+    EXPECT_EQ(stageRequests(), (std::vector<StageRequest>{{9, false}}));
     EXPECT_NE(dynamic_cast<engine::TransitionFadeTR*>(director()->getNextScene()), nullptr);
 }
 
 TEST_F(SettingScreenTest, TheDialogsOtherButtonsCloseItAndKeepTheLives) {
-    recordStageRequests();
     open();
     for (TextImageButton* DavuZeziBuy::*button :
          {&DavuZeziBuy::RightButton, &DavuZeziBuy::closeButton}) {
@@ -135,17 +134,16 @@ TEST_F(SettingScreenTest, TheDialogsOtherButtonsCloseItAndKeepTheLives) {
         }
     }
     EXPECT_EQ(host_.countOf("consumeLife"), 0u);
-    EXPECT_TRUE(stageRequests.empty());
+    EXPECT_TRUE(stageRequests().empty());
 }
 
 TEST_F(SettingScreenTest, RestartWithNoLifeLeftOpensTheLivesDialogInstead) {
-    recordStageRequests();
     host_.answerInt("getLifesCount", 0);
     open();
     DavuZeziBuy* dialog = openRestart();
     tapNode(dialog->LeftButton);
     EXPECT_EQ(host_.countOf("consumeLife"), 0u);
-    EXPECT_TRUE(stageRequests.empty());
+    EXPECT_TRUE(stageRequests().empty());
     EXPECT_FALSE(panel_->isVisible());
     ASSERT_TRUE(PopupContainer::isActive);
     PopupContainer* host = hub_->getCurrentPopup();

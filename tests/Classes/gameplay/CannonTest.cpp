@@ -200,11 +200,16 @@ TEST_F(CannonTest, AnglePointsFromOneToTheOther) {
         {{160, 60}, {60, 160}, 270 + t},   // dx > 0
         {{160, 60}, {260, 160}, 450 - t},  // dx < 0, dy < 0
         {{160, 160}, {260, 60}, 90 + t},   // dx < 0, dy > 0
-        {{160, 60}, {160, 300}, 0},        // same x
-        {{160, 60}, {300, 60}, 0},         // same y
+        {{160, 60}, {160, 300}, 0},        // straight up
+        {{160, 160}, {160, 60}, 180},      // straight down: mirrored, the weapon points up
+        {{160, 60}, {300, 60}, 90},        // level, to the right
+        {{160, 60}, {20, 60}, 270},        // level, to the left
+        {{160, 60}, {160, 60}, 0},         // the same point
+        {{160, 60}, {161, 400}, 450 - std::atan(340.0f) * 180 * 7 / 22},  // near the axis
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Cannon::getAngle(c.a, c.b), c.angle, 1e-3f) << c.b.x << "," << c.b.y;
+        EXPECT_EQ(getAngle(c.a, c.b), Cannon::getAngle(c.a, c.b));
     }
 }
 

@@ -131,7 +131,14 @@ TEST_F(GameplayAssetsTest, EveryWallSheetHoldsItsStagesWhereTheStartingWallHasTh
 
 TEST_F(GameplayAssetsTest, StageSoundsAndEffectPictures) {
     for (const auto& member : GameConfig::config["sfx"].GetObject()) {
-        expectSound(member.value);
+        if (member.value.IsArray()) {  // "wave_start": one of them per wave
+            EXPECT_FALSE(member.value.Empty());
+            for (const rapidjson::Value& sound : member.value.GetArray()) {
+                expectSound(sound);
+            }
+        } else {
+            expectSound(member.value);
+        }
     }
     for (const auto& member : GameConfig::config["children"].GetObject()) {
         expectSound(member.value["effect_sfx"]);

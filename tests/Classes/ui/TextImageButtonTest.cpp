@@ -98,6 +98,25 @@ TEST_F(TextImageButtonTest, SceneFileMakesTheTextAndTheAutomaticImages) {
     EXPECT_EQ(button->getSelectedText()->getColor(), engine::Color3B(255, 0, 0));
 }
 
+TEST_F(TextImageButtonTest, ALongWordIsDrawnSmallerAndAnUnusableFactorIsRefused) {
+    TextImageButton* button =
+        read("\"buttonText\": \"Upgrade\", \"autoImages\": true, \"textScale\": \"0.7\"");
+    ASSERT_NE(button, nullptr);
+    for (engine::LabelTTF* label :
+         {button->getTextLabel(), button->getSelectedText(), button->getDisabledText()}) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->getScale(), 0.35f);
+    }
+    for (const char* bad : {"0", "3", "big", "0.7x", "", "nan"}) {
+        zozi_test::LogCapture log;
+        TextImageButton* other =
+            read(std::string("\"buttonText\": \"Go\", \"textScale\": \"") + bad + "\"");
+        ASSERT_NE(other, nullptr) << bad;
+        EXPECT_FLOAT_EQ(other->getTextLabel()->getScale(), 0.5f) << bad;
+        EXPECT_TRUE(log.contains("is not a factor")) << bad;
+    }
+}
+
 TEST_F(TextImageButtonTest, EnabledStatesShowTheirImages) {
     TextImageButton* button = read("\"buttonText\": \"Go\", \"autoImages\": true");
     ASSERT_NE(button, nullptr);

@@ -70,3 +70,16 @@ TEST_F(NotificationCenterTest, AnObserverMayRemoveItselfWhileCalled) {
     center.postNotification("N");
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "b"}));
 }
+
+TEST_F(NotificationCenterTest, ATargetObservesANameOnceHoweverOftenItIsAdded) {
+    center.addObserver(&a, &Listener::onNote, "APP_FOREGROUND");
+    center.addObserverFunction(&a, "APP_FOREGROUND", [&](engine::Ref*) { journal.push_back("x"); });
+    center.addObserver(&a, &Listener::onNote, "OTHER");
+    EXPECT_EQ(center.observerCount("APP_FOREGROUND"), 1u);
+    center.postNotification("APP_FOREGROUND");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a"}));  // the first one stays
+    center.removeObserver(&a, "APP_FOREGROUND");
+    center.addObserverFunction(&a, "APP_FOREGROUND", [&](engine::Ref*) { journal.push_back("x"); });
+    center.postNotification("APP_FOREGROUND");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "x"}));
+}

@@ -122,7 +122,8 @@ TEST_F(SceneReaderTest, BuildsTheEngineKindsWithTheirBaseProperties) {
       "class": "Layer", "children": [
         {"class": "Node", "position": [10, 20], "anchor": [0.5, 1], "ignoreAnchor": true,
          "scale": [2, 3], "rotation": 30, "visible": false, "tag": 5, "color": [1, 2, 3],
-         "opacity": 128, "contentSize": [40, 50]},
+         "opacity": 128, "contentSize": [40, 50], "children": [
+          {"class": "Node", "positionType": "percent", "position": [0.5, 0.25]}]},
         {"class": "Sprite", "spriteFrame": "Coins_Icon.png", "flipX": true},
         {"class": "Sprite", "spriteFrame": "gray_2x2.png", "flipY": true},
         {"class": "LabelTTF", "fontName": "none.ttf", "fontSize": 20, "text": "Hello",
@@ -147,6 +148,8 @@ TEST_F(SceneReaderTest, BuildsTheEngineKindsWithTheirBaseProperties) {
     EXPECT_EQ(plain->getColor(), engine::Color3B(1, 2, 3));
     EXPECT_EQ(plain->getOpacity(), 128);
     EXPECT_EQ(plain->getContentSize(), engine::Size(40, 50));
+    // A share of its parent's size; the root's children take theirs of the window.
+    EXPECT_EQ(plain->getChildren().at(0)->getPosition(), Vec2(20, 12.5f));
 
     auto* frameSprite = dynamic_cast<engine::Sprite*>(root->getChildren()[1]);
     ASSERT_NE(frameSprite, nullptr);

@@ -127,19 +127,21 @@ TEST_F(ActionTest, BezierAndEasesFollowTheirCurves) {
     Node* in = Node::create();
     Node* out = Node::create();
     Node* elastic = Node::create();
-    Node* exponential = Node::create();
-    for (Node* n : {in, out, elastic, exponential}) {
+    Node* expIn = Node::create();
+    Node* expOut = Node::create();
+    for (Node* n : {in, out, elastic, expIn, expOut}) {
         scene_->addChild(n);
     }
     in->runAction(engine::EaseIn::create(MoveBy::create(1.0f, Vec2(100, 0)), 2));
     out->runAction(engine::EaseOut::create(MoveBy::create(1.0f, Vec2(100, 0)), 2));
     elastic->runAction(engine::EaseElasticOut::create(MoveBy::create(1.0f, Vec2(100, 0))));
-    exponential->runAction(engine::EaseExponentialIn::create(MoveBy::create(1.0f, Vec2(100, 0))));
+    expIn->runAction(engine::EaseExponentialIn::create(MoveBy::create(1.0f, Vec2(100, 0))));
+    expOut->runAction(engine::EaseExponentialOut::create(MoveBy::create(1.0f, Vec2(100, 0))));
     step(1);
-    EXPECT_NEAR(exponential->getPositionX(), 100.0f * std::pow(2.0f, 10.0f * (1 / 60.0f - 1)),
-                0.001f);
+    EXPECT_NEAR(expIn->getPositionX(), 100.0f * std::pow(2.0f, 10.0f * (1 / 60.0f - 1)), 0.001f);
     step(29);
-    EXPECT_NEAR(exponential->getPositionX(), 100.0f / 32.0f, 0.01f);
+    EXPECT_NEAR(expIn->getPositionX(), 100.0f / 32.0f, 0.01f);
+    EXPECT_NEAR(expOut->getPositionX(), 100.0f * (1.0f - std::pow(2.0f, -5.0f)), 0.01f);
     EXPECT_NEAR(in->getPositionX(), 25.0f, 0.01f);
     EXPECT_NEAR(out->getPositionX(), 70.71f, 0.01f);
     EXPECT_NEAR(
@@ -148,7 +150,9 @@ TEST_F(ActionTest, BezierAndEasesFollowTheirCurves) {
         0.01f);
     step(30);
     EXPECT_EQ(elastic->getPositionX(), 100.0f);
-    EXPECT_EQ(exponential->getPositionX(), 100.0f);
+    // Both exponential eases end exactly at the target.
+    EXPECT_EQ(expIn->getPositionX(), 100.0f);
+    EXPECT_EQ(expOut->getPositionX(), 100.0f);
 }
 
 TEST_F(ActionTest, SequenceRunsInstantsInOrderInTheStepThatReachesThem) {

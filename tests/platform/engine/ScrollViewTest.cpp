@@ -209,3 +209,53 @@ TEST_F(ScrollViewTest, ZoomingTellsTheDelegate) {
     view_->setZoomScale(2.0f);
     EXPECT_EQ(recorder_.zooms, 2);
 }
+
+namespace {
+
+// A view that keeps every offset it is given and counts relocations, as a subclass that
+// replaces the setter does.
+class UnclampedView : public ScrollView {
+  public:
+    static UnclampedView* make() {
+        auto* view = new UnclampedView();
+        view->initWithViewSize(Size(100, 100), nullptr);
+        view->autorelease();
+        return view;
+    }
+    void setContentOffset(const Vec2& offset, bool animated) override {
+        set.push_back({offset, animated});
+        container_->setPosition(offset);
+    }
+    void relocateContainer(bool animated) override {
+        ++relocations;
+        ScrollView::relocateContainer(animated);
+    }
+    std::vector<std::pair<Vec2, bool>> set;
+    int relocations = 0;
+};
+
+}  // namespace
+
+TEST_F(ScrollViewTest, ASubclassesOffsetSetterAndRelocationServeTheViewsOwnPaths) {
+    UnclampedView* view = UnclampedView::make();
+    view->setContentSize(Size(300, 100));
+    view->setDirection(ScrollView::Direction::HORIZONTAL);
+    view->setBounceable(false);
+    scene_->addChild(view);
+    // The end of an animated move goes through the setter.
+    view->setContentOffsetInDuration(Vec2(-120, 0), 0.1f);
+    advance(0.2f);
+    ASSERT_FALSE(view->set.empty());
+    EXPECT_EQ(view->set.back().first, Vec2(-120, 0));
+    // So does the zoom's offset correction.
+    view->set.clear();
+    view->setZoomScale(1.5f);
+    EXPECT_EQ(view->set.size(), 1u);
+    // Relocation uses the subclass's own, and its own setter: an offset past the end comes back.
+    view->getContainer()->setPosition(Vec2(40, 0));
+    view->set.clear();
+    view->relocateContainer(false);
+    EXPECT_EQ(view->relocations, 1);
+    ASSERT_EQ(view->set.size(), 1u);
+    EXPECT_EQ(view->set[0].first, Vec2(0, 0));
+}

@@ -1,0 +1,424 @@
+// Stages played through: firing, kills and their rewards, attacks on the wall, waves by time or
+// on a clear field, victory and defeat each settled once, the endless mode, and one golden run.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Classes/gameplay/StageTest.h"
+#include "base/NotificationCenter.h"
+#include "engine/Application.h"
+#include "engine/LabelTTF.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+#include "gameplay/CutScene.h"
+#include "ui/AnimTransition.h"
+#include "ui/ShadowLabel.h"
+
+namespace {
+
+class StageRunTest : public zozi_test::StageTest {
+  protected:
+    void background() {
+        engine::NotificationCenter::getInstance().postNotification(engine::APP_BACKGROUND);
+    }
+    // The texts of the labels on the layer (the banners).
+    std::vector<std::string> banners() const {
+        std::vector<std::string> texts;
+        for (engine::Node* child : layer()->getChildren()) {
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
+                texts.push_back(label->getString());
+            }
+        }
+        return texts;
+    }
+    bool hasBanner(const std::string& text) const {
+        for (const std::string& shown : banners()) {
+            if (shown == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A stage whose waves have all been started, with one creature waiting above the window
+    // (present, so the stage goes on, but out of reach): it is won once the field is clear.
+    GameScene* stageWithoutWavesLeft(int stage) {
+        GameScene* layer = buildStage(stage);
+        if (layer != nullptr) {
+            layer->wavesSpawned = static_cast<int16_t>(
+                StagesSystem::m_Stages[static_cast<size_t>(stage)].waves.size());
+            creatureAt("Tobrel1", engine::Vec2(140, 900));
+            play();
+        }
+        return layer;
+    }
+    // Every creature goes at once.
+    void clearField() {
+        for (Enemy* creature : creatures()) {
+            creature->setVisible(false);
+        }
+    }
+    // A creature projectile of the damage arriving at the wall.
+    void shotLands(int damage) {
+        engine::Sprite* shot = engine::Sprite::create("OtherAssets/fireParticle.png");
+        shot->setTag(damage);
+        layer()->addChild(shot);
+        layer()->enemyProjectileReached(shot);
+    }
+    size_t countSound(const char* key) { return soundCount(key); }
+};
+
+TEST_F(StageRunTest, TappingAimsTheWeaponAndAKillPaysSugarAndCounters) {
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 280));
+    ASSERT_NE(target, nullptr);
+    target->retain();  // it leaves the field once it has died
+    const int16_t sugarDrop = target->m_sugarCount;
+    touchDown(engine::Vec2(170, 400));
+    EXPECT_EQ(stage->aimPoint, engine::Vec2(170, 400));
+    EXPECT_FLOAT_EQ(stage->m_pCannon->getRotation(),
+                    getAngle(stage->m_pCannon->getPosition(), engine::Vec2(170, 400)));
+    advance(6);
+    touchUp(engine::Vec2(170, 400));
+    EXPECT_TRUE(target->m_isDead);
+    EXPECT_EQ(stage->state, GameScene::PLAYING);
+    target->release();
+    EXPECT_EQ(total(GLOBBO_KILLED), 1u);
+    EXPECT_EQ(total(GLOBBO_SHOT), 1u);
+    EXPECT_EQ(total(SUGAR_COLLECTED), static_cast<uint32_t>(sugarDrop));
+    EXPECT_EQ(total(KILLED_BY_KITCHENZOOKA), 1u);
+    // The cubes fly to the counter; the sugar counts as each arrives.
+    advance(2);
+    EXPECT_EQ(stage->sugar, static_cast<uint32_t>(sugarDrop));
+    EXPECT_EQ(stage->m_pScoreCounter->getString(), std::to_string(sugarDrop));
+}
+
+TEST_F(StageRunTest, ATouchBelowTheWeaponAimsAtItsMirror) {
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    const engine::Vec2 weapon = stage->m_pCannon->getPosition();
+    struct Case {
+        engine::Vec2 touch;
+        engine::Vec2 aim;
+        float rotation;
+    };
+    const Case cases[] = {
+        {{200, 300}, {200, 300}, getAngle(weapon, {200, 300})},
+        {{100, 20}, {220, 2 * weapon.y - 20}, getAngle(weapon, {100, 20}) + 180},
+        // Straight below: the mirror is straight above, and so is the weapon.
+        {{weapon.x, 10}, {320 - weapon.x, 2 * weapon.y - 10}, 360},
+    };
+    for (const Case& c : cases) {
+        tap(c.touch);
+        EXPECT_EQ(stage->aimPoint, c.aim) << c.touch.x << "," << c.touch.y;
+        EXPECT_FLOAT_EQ(stage->m_pCannon->getRotation(), c.rotation);
+    }
+}
+
+TEST_F(StageRunTest, ACreatureAtTheWallAttacksItAndTheFirstHitShowsTheTipOnce) {
+    settings().setBoolForKey("isFirstDamage", true);
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    stage->aimPoint = engine::Vec2(20, 470);  // shoot elsewhere
+    const int16_t full = stage->m_pCannon->m_health;
+    Enemy* biter = creatureAt("Zub1", engine::Vec2(140, 40));
+    ASSERT_NE(biter, nullptr);
+    const int16_t bite = biter->getDamage();
+    ASSERT_GT(bite, 0);
+    for (int frame = 0; frame < 600 && stage->m_pCannon->m_health == full; ++frame) {
+        step(1);
+    }
+    EXPECT_EQ(stage->m_pCannon->m_health, full - bite);
+    auto* tip = dynamic_cast<CutScene*>(stage->getChildByTag(CutScene::kTag));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getText()->getString(), "Careful, The monsters can destroy your wall.");
+    EXPECT_EQ(stage->state, GameScene::PAUSED);
+    EXPECT_FALSE(settings().getBoolForKey("isFirstDamage", true));
+    advance(3);
+    EXPECT_EQ(stage->m_pCannon->m_health, full - bite);  // everything waits
+    tap(engine::Vec2(160, 300));
+    EXPECT_EQ(stage->getChildByTag(CutScene::kTag), nullptr);
+    EXPECT_EQ(stage->state, GameScene::PLAYING);
+    for (int frame = 0; frame < 600 && stage->m_pCannon->m_health == full - bite; ++frame) {
+        step(1);
+    }
+    EXPECT_EQ(stage->m_pCannon->m_health, full - 2 * bite);
+    EXPECT_EQ(stage->getChildByTag(CutScene::kTag), nullptr);  // once per installation
+}
+
+TEST_F(StageRunTest, WavesFollowOnTheirDelayOrAsSoonAsTheFieldIsClear) {
+    GameScene* stage = startStage(0);
+    ASSERT_NE(stage, nullptr);
+    const Stage& level = StagesSystem::m_Stages[0];
+    ASSERT_EQ(level.waves.size(), 3u);
+    EXPECT_EQ(stage->wavesSpawned, 1);
+    EXPECT_TRUE(hasBanner("Wave 1"));
+    EXPECT_EQ(stage->waveDelay, static_cast<int16_t>(level.waves[0].delay));
+    EXPECT_FLOAT_EQ(stage->stageProgress->getPercentage(), 100);
+    // By time: the second wave comes on the first one's delay, creatures or not.
+    advance(static_cast<float>(stage->waveDelay) - 0.1f);
+    EXPECT_EQ(stage->wavesSpawned, 1);
+    ASSERT_GT(living(), 0u);
+    advance(0.2f);
+    EXPECT_EQ(stage->wavesSpawned, 2);
+    EXPECT_NEAR(stage->stageProgress->getPercentage(), 100 - 100.0f / 3, 0.01);
+    // On a clear field: the last wave comes at once, as "Final Wave".
+    clearField();
+    step(2);
+    EXPECT_EQ(stage->wavesSpawned, 3);
+    EXPECT_TRUE(hasBanner("Final Wave"));
+    // With every wave started, the stage is won in the first frame without a creature.
+    clearField();
+    step(2);
+    EXPECT_EQ(stage->state, GameScene::OVER);
+    EXPECT_FLOAT_EQ(stage->stageProgress->getPercentage(), 0);
+}
+
+TEST_F(StageRunTest, VictoryIsSettledOnceEvenWithTheAppGoingAwayDuringTheBanner) {
+    settings().setIntegerForKey("UnlockedStage", 2);
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    const uint32_t before = coins();
+    clearField();
+    step(2);
+    ASSERT_EQ(stage->state, GameScene::OVER);
+    EXPECT_EQ(total(STAGES_COMPLETED), 1u);
+    EXPECT_EQ(total(FLAWLESS_STAGE), 1u);
+    EXPECT_EQ(settings().getIntegerForKey("UnlockedStage", 0), 3);
+    EXPECT_EQ(countSound("flawless_victory"), 1u);
+    EXPECT_TRUE(hasBanner("Victory!"));
+    ResultScreen* result = stage->resultScreen;
+    EXPECT_TRUE(result->won);
+    const uint32_t credited = coins() - before;
+    EXPECT_EQ(credited, result->totalCoins);
+    EXPECT_GT(credited, 0u);
+    EXPECT_FALSE(stage->isKeypadEnabled());
+
+    // Inside the banner nothing opens the pause screen, and nothing plays the stage again.
+    background();
+    stage->pauseClicked(nullptr);
+    pressBack();
+    EXPECT_FALSE(stage->m_pPauseScreen->isVisible());
+    EXPECT_EQ(stage->state, GameScene::OVER);
+    stage->resume();
+    stage->healthDialogCallback();
+    EXPECT_EQ(stage->state, GameScene::OVER);
+    advance(2.6f);
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_TRUE(stage->isKeypadEnabled());
+    EXPECT_EQ(coins() - before, credited);
+    EXPECT_EQ(total(STAGES_COMPLETED), 1u);
+    EXPECT_EQ(host_.countOf("consumeLife"), 0u);
+    // A home left from a pause screen that was somehow open costs nothing after the win.
+    stage->m_pPauseScreen->goToHomeScreen(nullptr);
+    EXPECT_EQ(host_.countOf("consumeLife"), 0u);
+}
+
+TEST_F(StageRunTest, TheBackKeyLeavesTheResultScreenForHome) {
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    clearField();
+    advance(3);
+    ASSERT_TRUE(stage->resultScreen->isVisible());
+    pressBack();
+    EXPECT_NE(dynamic_cast<AnimTransition*>(director()->getNextScene()), nullptr);
+}
+
+TEST_F(StageRunTest, AShotThatBringsTheWallDownEndsTheStageOnceAndLaterShotsChangeNothing) {
+    GameScene* stage = buildStage(2);
+    ASSERT_NE(stage, nullptr);
+    play();
+    stage->m_pCannon->m_health = 3;
+    shotLands(5);
+    ASSERT_EQ(stage->state, GameScene::OVER);
+    EXPECT_EQ(host_.countOf("consumeLife"), 1u);
+    EXPECT_EQ(total(STAGES_FAILED), 1u);
+    EXPECT_EQ(countSound("defeat"), 1u);
+    EXPECT_TRUE(hasBanner("Defeat!"));
+    EXPECT_EQ(stage->resultScreen->m_heading->getString(), "Defeat");
+    const int16_t health = stage->m_pCannon->m_health;
+    const uint32_t coinsNow = coins();
+    shotLands(5);
+    background();
+    advance(3);
+    EXPECT_EQ(stage->m_pCannon->m_health, health);
+    EXPECT_EQ(host_.countOf("consumeLife"), 1u);
+    EXPECT_EQ(total(STAGES_FAILED), 1u);
+    EXPECT_EQ(coins(), coinsNow);
+    EXPECT_TRUE(stage->resultScreen->isVisible());
+    EXPECT_FALSE(stage->m_pPauseScreen->isVisible());
+}
+
+TEST_F(StageRunTest, AShotLandingAfterVictoryChangesNothing) {
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    clearField();
+    step(2);
+    ASSERT_EQ(stage->state, GameScene::OVER);
+    const int16_t health = stage->m_pCannon->m_health;
+    const uint32_t coinsNow = coins();
+    shotLands(500);
+    EXPECT_EQ(stage->m_pCannon->m_health, health);
+    EXPECT_EQ(host_.countOf("consumeLife"), 0u);
+    EXPECT_EQ(total(STAGES_FAILED), 0u);
+    advance(3);
+    EXPECT_TRUE(stage->resultScreen->won);
+    EXPECT_EQ(coins(), coinsNow);
+}
+
+TEST_F(StageRunTest, AStageWithoutWavesIsWonAtOnceWithoutDividingByItsWaves) {
+    StagesSystem::m_Stages[2].waves.clear();
+    GameScene* stage = startStage(2);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_FLOAT_EQ(stage->getCurrentProgress(), 0);
+    step(1);
+    EXPECT_EQ(stage->state, GameScene::OVER);
+    EXPECT_FLOAT_EQ(stage->stageProgress->getPercentage(), 0);
+    EXPECT_TRUE(hasBanner("Victory!"));
+}
+
+TEST_F(StageRunTest, TheWallShakesAtLeastOnePointOnASmallWindow) {
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    GameConfig::ScaleFactorForUIMin = 0.1f;
+    const engine::Vec2 rest = stage->m_pWall->getPosition();
+    stage->rockWall();
+    step(6);
+    EXPECT_FLOAT_EQ(stage->m_pWall->getPositionY(), rest.y + 1);
+    advance(0.2f);
+    EXPECT_EQ(stage->m_pWall->getPosition(), rest);
+}
+
+TEST_F(StageRunTest, TheEndlessModeIsChosenByShootingASignAndLoopsHarder) {
+    GameScene* stage = startStage(0, true);
+    ASSERT_NE(stage, nullptr);
+    stage->aimPoint = engine::Vec2(20, 70);  // nowhere near the signs
+    step(1);
+    EXPECT_EQ(stage->modeChoice, -1);
+    for (int tag : {16, 32, 48}) {
+        ASSERT_NE(stage->getChildByTag(tag), nullptr) << tag;
+    }
+    advance(2.1f);  // the signs come down
+    stage->aimPoint = stage->getChildByTag(48)->getPosition();
+    for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
+        step(1);
+    }
+    EXPECT_EQ(stage->modeChoice, 0);
+    EXPECT_EQ(stage->endlessMode, 3);
+    EXPECT_EQ(stage->stageIndex, StagesSystem::m_EndlessParams.mediumEndWaveCount);
+    stage->aimPoint = engine::Vec2(20, 470);
+    advance(2.6f);
+    EXPECT_EQ(stage->modeChoice, 1);
+    EXPECT_EQ(stage->getChildByTag(48), nullptr);
+    step(2);
+    EXPECT_EQ(stage->endlessWaves, 1);
+    EXPECT_TRUE(hasBanner("Wave 1"));
+    EXPECT_FALSE(creatures().empty());
+
+    // Past the last stage the run loops back to the medium start, its creatures stronger.
+    clearField();
+    stage->stageIndex = static_cast<int16_t>(StagesSystem::m_Stages.size() - 1);
+    stage->wavesSpawned = static_cast<int16_t>(StagesSystem::m_Stages.back().waves.size());
+    step(2);
+    clearField();
+    step(2);
+    EXPECT_EQ(stage->stageIndex, StagesSystem::m_EndlessParams.mediumEndWaveCount);
+    EXPECT_NEAR(stage->healthFactor, StagesSystem::m_EndlessParams.globboHealthFactor, 1e-6);
+    EXPECT_NEAR(stage->damageFactor, StagesSystem::m_EndlessParams.globboDamageFactor, 1e-6);
+    EXPECT_NEAR(stage->speedFactor, StagesSystem::m_EndlessParams.globboSpeed, 1e-6);
+    EXPECT_GT(stage->endlessWaves, 1);
+}
+
+TEST_F(StageRunTest, TheEndOfAnEndlessRunKeepsItsBestsAndPaysLivesForItsWaves) {
+    GameScene* stage = startStage(0, true);
+    ASSERT_NE(stage, nullptr);
+    stage->endlessMode = 2;
+    stage->modeChoice = 1;
+    stage->endlessWaves = 149;
+    Analytics::sharedAnalytics()->addValue(GLOBBO_KILLED, 57);
+    zozi_test::LogCapture log;
+    stage->m_pCannon->m_health = 1;
+    shotLands(10);
+    ASSERT_EQ(stage->state, GameScene::OVER);
+    EXPECT_EQ(settings().getIntegerForKey("WaveCount_2", 0), 149);
+    EXPECT_EQ(settings().getIntegerForKey("GlobboCount_2", 0), 57);
+    EXPECT_EQ(total(MEDIUM_HIGHSCORE_WAVES_TRIGGER), 1u);
+    EXPECT_EQ(total(MEDIUM_HIGHSCORE_GLOBBOS_TRIGGER), 1u);
+    EXPECT_EQ(total(WAVES_CLEARED_MEDIUM), 149u);
+    ASSERT_EQ(host_.countOf("addLifes"), 1u);
+    EXPECT_EQ(host_.callsOf("addLifes").front().args.at(0), "2");
+    EXPECT_EQ(host_.countOf("consumeLife"), 0u);
+    EXPECT_EQ(run(GLOBBO_KILLED), 0);  // the run's counters start again
+    EXPECT_EQ(countSound("defeat"), 0u);
+    EXPECT_TRUE(log.contains("mode 2 ended after 149 waves with 57 kills"));
+    // A worse run keeps the bests and triggers nothing.
+    settings().setIntegerForKey("WaveCount_2", 200);
+    shotLands(10);
+    EXPECT_EQ(total(MEDIUM_HIGHSCORE_WAVES_TRIGGER), 1u);
+    advance(3);
+    EXPECT_NE(director()->getRunningScene(), nullptr);
+}
+
+TEST_F(StageRunTest, GoldenRunOfTheFirstStage) {
+    // The fixture's fixed seed and clock, and a scripted player who, every half second, touches
+    // the creature nearest the wall (or the sky when there is none), placing the first power-up
+    // there whenever it is ready and paid for, for at most 100 s.
+    GameScene* stage = startStage(0);
+    ASSERT_NE(stage, nullptr);
+    for (int half = 0; half < 200 && stage->state != GameScene::OVER; ++half) {
+        engine::Vec2 at(170, 380);
+        float lowest = 400;  // the buttons of the top bar are above
+        for (Enemy* creature : creatures()) {
+            const engine::Rect box = creature->boundingBox();
+            if (!creature->m_isDead && creature->isVisible() && box.getMidY() < lowest) {
+                lowest = box.getMidY();
+                at = engine::Vec2(box.getMidX(), box.getMidY());
+            }
+        }
+        if (std::fabs(at.x - 160) < 1) {
+            at.x += 2;  // the centre line itself fires nothing
+        }
+        PowerUp* chappal = stage->getPowerUp(0);
+        if (chappal != nullptr && chappal->isReady() &&
+            stage->sugar >= static_cast<uint32_t>(chappal->getSugarCost()) && lowest < 300) {
+            stage->p1Clicked(nullptr);
+        }
+        tap(at);
+        advance(0.5f);
+    }
+    struct Record {
+        int state;
+        int waves;
+        uint32_t kills;
+        uint32_t shots;
+        int health;
+        uint32_t coins;
+        bool won;
+        uint32_t powerUps;
+        uint32_t sugar;
+    };
+    const Record got = {stage->state,
+                        stage->wavesSpawned,
+                        total(GLOBBO_KILLED),
+                        total(GLOBBO_SHOT),
+                        stage->m_pCannon->m_health,
+                        coins(),
+                        stage->resultScreen->won,
+                        total(POWERUP_USED),
+                        stage->sugar};
+    const Record want = {GameScene::OVER, 3, 9, 9, 100, 256, true, 0, 12};
+    EXPECT_EQ(got.state, want.state);
+    EXPECT_EQ(got.waves, want.waves);
+    EXPECT_EQ(got.kills, want.kills);
+    EXPECT_EQ(got.shots, want.shots);
+    EXPECT_EQ(got.health, want.health);
+    EXPECT_EQ(got.coins, want.coins);
+    EXPECT_EQ(got.won, want.won);
+    EXPECT_EQ(got.powerUps, want.powerUps);
+    EXPECT_EQ(got.sugar, want.sugar);
+}
+
+}  // namespace
