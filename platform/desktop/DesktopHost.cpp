@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/ShaderCache.h"
 #include "engine/TouchDispatcher.h"
+#include "render/GL.h"
 #include "render/HeadlessContext.h"
 #include "render/Renderer.h"
 
@@ -121,6 +122,10 @@ void DesktopHost::render() {
     director->mainLoop(dt);
     if (surface_ == Surface::Window) {
         state_->window.swap();
+    } else {
+        // No swap ends a headless frame: without this the driver keeps every frame's work
+        // queued, and the memory grows with each frame drawn.
+        glFinish();
     }
 }
 

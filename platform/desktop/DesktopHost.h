@@ -31,7 +31,7 @@ class DesktopHost {
     // The window's events since the last call (none headless).
     std::vector<HostEvent> pollEvents();
     // One frame: the director's main loop over the real time since the last frame (a fixed
-    // 1/60 s headless), then the picture shown.
+    // 1/60 s headless), then the picture shown (headless: finished).
     void render();
 
     // Input, in window pixels from the top left.

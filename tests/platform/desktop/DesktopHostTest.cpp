@@ -2,12 +2,14 @@
 // sound device keeps the volumes set before it, the game's application launches on it,
 // window-pixel touches reach the engine's handlers at the matching design points, the back key
 // reaches the keypad, and pause and resume (with the GL context made anew) send the
-// application's events and keep drawing.
+// application's events and keep drawing, and headless frames keep no memory.
 #include "desktop/DesktopHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "base/FileUtils.h"
@@ -16,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/KeypadDispatcher.h"
+#include "engine/LabelTTF.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
@@ -24,6 +27,18 @@
 
 namespace zozi_test {
 namespace {
+
+// The process's resident memory.
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
 
 struct Journal : engine::TouchDelegate, engine::KeypadDelegate {
     std::vector<engine::Vec2> began;
@@ -109,6 +124,23 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     engine::Image* image = engine::Image::create();
     ASSERT_TRUE(image->initWithImageFile(picture));
     EXPECT_EQ(image->pixelAt(320, 480), 0x005a00ffu);  // the scene is drawn after the new context
+
+    // Headless frames end with the frame finished: a label changing every frame leaves the
+    // process's memory where it was (the driver kept each unfinished frame's work before).
+    engine::LabelTTF* label = engine::LabelTTF::create("0", "fonts/DejaVuSans.ttf", 24);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(160, 240);
+    engine::Director::getInstance()->getRunningScene()->addChild(label);
+    for (int frame = 0; frame < 60; ++frame) {
+        label->setString(std::to_string(frame));
+        host.render();
+    }
+    const long startKiB = residentKiB();
+    for (int frame = 0; frame < 600; ++frame) {
+        label->setString(std::to_string(frame));
+        host.render();
+    }
+    EXPECT_LT(residentKiB() - startKiB, 48 * 1024) << "the headless frames keep memory";
 
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&journal);
     engine::Director::getInstance()->getKeypadDispatcher()->removeDelegate(&journal);
