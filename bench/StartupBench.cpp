@@ -11,10 +11,11 @@
 // process's resident memory, "rss_gl_MiB" what the GL driver and the renderer took before the
 // game started, "rss_game_MiB" what the game added on top, with what it made the driver hold
 // when drawn (this process holds no JVM).
-// BM_BusyStageResident is the resident memory in a busy stage, once the library can build one.
+// BM_BusyStageResident is the same in a busy stage.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "data/FilesReadyCallback.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -40,10 +42,13 @@
 #include "frontend/HomeScreen.h"
 #include "frontend/LoadScreen.h"
 #include "frontend/PopupContainer.h"
-#include "frontend/StageEntry.h"
 #include "frontend/StoryBoard.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/PowerUpSelectionScreen.h"
 #include "host/HostBridge.h"
 #include "host/RecordingHostBridge.h"
+#include "render/GL.h"
 #include "render/HeadlessContext.h"
 #include "render/Renderer.h"
 #include "sam/AnimCache.h"
@@ -147,10 +152,25 @@ T* onScreen() {
     return dynamic_cast<T*>(scene->getChildren().back());
 }
 
+// The resident memory once the GL driver and the renderer are up, before any game starts
+// drawn (0 until then).
+double gDrawnBaseline = 0.0;
+
+// Whether the frames are drawn (a renderer is installed).
+bool gDrawn = false;
+
+// One frame of dt; a drawn frame is finished, as a display's swap would have it.
+void frame(float dt) {
+    engine::Director::getInstance()->mainLoop(dt);
+    if (gDrawn) {
+        glFinish();
+    }
+}
+
 template <class T>
 T* framesUntil(int limit) {
     for (int n = 0; n < limit && onScreen<T>() == nullptr; ++n) {
-        engine::Director::getInstance()->mainLoop(kStep);
+        frame(kStep);
     }
     return onScreen<T>();
 }
@@ -169,7 +189,8 @@ render::HeadlessContext& context() {
 bool startToHub(render::Renderer* renderer, AppDelegate* app) {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView::setCurrent(engine::GLView::create(engine::Size(320, 480)));
-    if (renderer != nullptr) {
+    gDrawn = renderer != nullptr;
+    if (gDrawn) {
         renderer->install();
     }
     if (!app->launch()) {
@@ -198,9 +219,9 @@ bool startToHub(render::Renderer* renderer, AppDelegate* app) {
     for (int n = 0;
          n < 100 && dynamic_cast<engine::TransitionScene*>(director->getRunningScene()) != nullptr;
          ++n) {
-        director->mainLoop(kStep);
+        frame(kStep);
     }
-    director->mainLoop(1.0f / 60.0f);
+    frame(1.0f / 60.0f);
     return onScreen<HomeScreen>() != nullptr;
 }
 
@@ -233,6 +254,9 @@ void BM_StartToInteractiveHub(benchmark::State& state) {
         renderer = shared;
     }
     const double before = residentMiB();
+    if (drawn && gDrawnBaseline == 0.0) {
+        gDrawnBaseline = before;
+    }
     // A first run makes the saves that every later start loads; the memory is measured there.
     placePhoneFiles(writable);
     coldProcess();
@@ -244,7 +268,7 @@ void BM_StartToInteractiveHub(benchmark::State& state) {
             return;
         }
         for (int n = 0; n < 120; ++n) {
-            engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+            frame(1.0f / 60.0f);
         }
         atHub = residentMiB();
     }
@@ -284,16 +308,77 @@ BENCHMARK(BM_StartToInteractiveHub)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-// The resident memory in a busy stage: the first stage entered from the hub and played until
-// its field is full. Skipped while the library holds no stage scene.
+// The resident memory in a busy stage, drawn: from the hub, a stage of the fifth area played by
+// a player who does not shoot, for 40 s of game time; the highest resident memory, with the
+// most creatures on the field at once; "rss_game_MiB" is counted from where the GL driver and
+// the renderer left the process before the first drawn start.
 void BM_BusyStageResident(benchmark::State& state) {
-    if (!StageEntry::hasBuilder()) {
-        state.SkipWithError("no stage scene in this build");
+    engine::setLogSink([](const std::string&) {});
+    host::setCurrent(&phone());
+    engine::Clock::setFixedTime(1773144000);
+    const std::string writable = files().writable;
+    engine::FileUtils::setWritablePath(writable);
+    engine::FileUtils::setAssetPath(ZOZI_ASSET_DIR_FOR_BENCH);
+    if (!context().isOpen() || !context().makeCurrent()) {
+        state.SkipWithError("no headless GL context");
         return;
     }
+    static render::Renderer* renderer = [] {
+        auto* r = new render::Renderer();
+        r->init();
+        return r;
+    }();
+    const double before = gDrawnBaseline > 0.0 ? gDrawnBaseline : residentMiB();
+    engine::Director* director = engine::Director::getInstance();
+    double highest = 0.0;
+    size_t most = 0;
     for (auto _ : state) {
+        placePhoneFiles(writable);
+        coldProcess();
+        AppDelegate app;
+        if (!startToHub(renderer, &app)) {
+            state.SkipWithError("the start did not reach the hub");
+            break;
+        }
+        engine::Scene* scene = GameScene::getScene();
+        GameScene* stage = GameScene::playLayerOf(scene);
+        if (stage == nullptr) {
+            state.SkipWithError("no stage scene");
+            break;
+        }
+        director->replaceScene(scene);
+        frame(1.0f / 60.0f);
+        stage->setCurentStage(40, false);
+        frame(1.0f / 60.0f);
+        auto* selection =
+            dynamic_cast<PowerUpSelectionScreen*>(stage->getChildByTag(GameScene::kSelectionTag));
+        if (selection != nullptr) {
+            selection->playCLicked(nullptr);
+        }
+        for (int n = 0; n < 40 * 60 && !stage->isOver(); ++n) {
+            frame(1.0f / 60.0f);
+            if (stage->state == GameScene::PAUSED) {
+                // The quest panel of the first frame, a tip: the player goes on.
+                director->getKeypadDispatcher()->dispatchBackClicked();
+            }
+            if (n % 30 == 0) {
+                size_t creatures = 0;
+                for (engine::Node* child : stage->getChildren()) {
+                    creatures += dynamic_cast<Enemy*>(child) != nullptr ? 1 : 0;
+                }
+                most = std::max(most, creatures);
+                highest = std::max(highest, residentMiB());
+            }
+        }
     }
+    state.counters["rss_MiB"] = highest;
+    state.counters["rss_game_MiB"] = highest - before;
+    state.counters["creatures_max"] = static_cast<double>(most);
+    coldProcess();
+    engine::Clock::clearFixedTime();
+    host::setCurrent(nullptr);
+    engine::setLogSink(nullptr);
 }
-BENCHMARK(BM_BusyStageResident)->Iterations(1);
+BENCHMARK(BM_BusyStageResident)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
