@@ -2,10 +2,11 @@
 // the application's launch (the splash brings the saves up), the phone's answers (the prices,
 // the remote variables, the level files: the level data and the configuration are read), the
 // intro skipped and the title screen's play button, up to the hub whose entering transition has
-// finished; every frame is drawn by our renderer through headless EGL (llvmpipe), so the hub's
-// scene files are read and their textures decoded and uploaded. Caches start cold in every
-// iteration. The splash's and the intro's own animation times are left out: the frames run
-// 0.25 s of game time each, so the CPU time counts the work, not the waiting.
+// finished. With "drawn:1" every frame is drawn by our renderer through headless EGL (llvmpipe)
+// and finished, so the hub's scene files are read and their textures decoded and uploaded; with
+// "drawn:0" nothing is drawn. Caches start cold in every iteration. The splash's and the
+// intro's own animation times are left out: the frames run 0.25 s of game time each, so the
+// CPU time counts the work, not the waiting.
 //
 // Counters, taken at the hub of the first start once it has run two seconds: "rss_MiB" is the
 // process's resident memory, "rss_gl_MiB" what the GL driver and the renderer took before the

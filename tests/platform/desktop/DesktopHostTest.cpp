@@ -140,7 +140,12 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
         label->setString(std::to_string(frame));
         host.render();
     }
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer keeps freed memory in its quarantine, so the sanitized build cannot tell.)
     EXPECT_LT(residentKiB() - startKiB, 48 * 1024) << "the headless frames keep memory";
+#else
+    (void)startKiB;
+#endif
 
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&journal);
     engine::Director::getInstance()->getKeypadDispatcher()->removeDelegate(&journal);
