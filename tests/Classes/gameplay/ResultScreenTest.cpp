@@ -324,9 +324,8 @@ TEST_F(ResultScreenTest, SkipJumpsToTheEndOfTheCount) {
 }
 
 TEST_F(ResultScreenTest, AreaRewardsAreGrantedSavedAndShownOneByOne) {
-    result_->rewards = {{"BUFF_WALLHEALTH", 2}, {"COINS", 500},      {"KULFI", 1},
-                        {"LIVES", 3},           {"PREMIUM_COINS", 4}, {"WALL", 1},
-                        {"WEAPON1", 1},         {"WEAPON2", 1}};
+    result_->rewards = {{"BUFF_WALLHEALTH", 2}, {"COINS", 500}, {"KULFI", 1},   {"LIVES", 3},
+                        {"PREMIUM_COINS", 4},   {"WALL", 1},    {"WEAPON1", 1}, {"WEAPON2", 1}};
     const uint32_t premium = Inventory::getItemCount(Inventory::PREMIUM_COINS);
     const uint32_t wallBuffs = Inventory::getItemCount(Inventory::BUFF_WALLHEALTH);
     const uint32_t weapons = total(WEAPON_UNLOCKED);
@@ -341,13 +340,12 @@ TEST_F(ResultScreenTest, AreaRewardsAreGrantedSavedAndShownOneByOne) {
         const char* heading;
         const char* picture;
     };
-    const std::vector<Shown> shown = {
-        {"2 x Wall health buff", "Buffs/buff_wallhealth.png"},
-        {"Kulfi Freeze", "PowerUps/p2.png"},
-        {"3 Davu Zezi", ResultScreen::kLivesPicture},
-        {"4 Premium coins", ResultScreen::kPremiumPicture},
-        {"Gramagun", "Weapons/gun_w1_l0.png"},
-        {"Cricketgun", "Weapons/gun_w2_l0.png"}};
+    const std::vector<Shown> shown = {{"2 x Wall health buff", "Buffs/buff_wallhealth.png"},
+                                      {"Kulfi Freeze", "PowerUps/p2.png"},
+                                      {"3 Davu Zezi", ResultScreen::kLivesPicture},
+                                      {"4 Premium coins", ResultScreen::kPremiumPicture},
+                                      {"Gramagun", "Weapons/gun_w1_l0.png"},
+                                      {"Cricketgun", "Weapons/gun_w2_l0.png"}};
     for (const Shown& row : shown) {
         SCOPED_TRACE(row.heading);
         ASSERT_TRUE(result_->showingReward);
