@@ -272,7 +272,7 @@ engine::Scene* endingScene() {
 }
 
 engine::Scene* resultScene() {
-    // The banner's 2.5 s, then the settled result screen.
+    // The banner's 2.5 s, then the result screen once its count-up has ended.
     return stageVictoryScene();
 }
 
