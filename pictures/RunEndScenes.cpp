@@ -47,7 +47,8 @@ void bringUpGame() {
     PlayerData::bringUp();
 }
 
-// A stage scene set up without its power-up selection.
+// A stage scene set up without its power-up selection, its buttons holding the equipped
+// power-ups as a play from the selection leaves them (the stage's loop is not started).
 engine::Scene* stageWithout(int stage, bool endless, GameScene** layer) {
     bringUpGame();
     engine::Scene* scene = GameScene::getScene();
@@ -59,6 +60,7 @@ engine::Scene* stageWithout(int stage, bool endless, GameScene** layer) {
     if (engine::Node* selection = (*layer)->getChildByTag(GameScene::kSelectionTag)) {
         selection->removeFromParent();
     }
+    (*layer)->setPowerUps();
     return scene;
 }
 

@@ -228,8 +228,8 @@ const std::vector<Screen>& screens() {
          Request().steps(stage_frames::kBossCutScene)},
         {"stage/ending", "the ending picture after the last stage", endingScene,
          Request().steps(stage_frames::kEnding)},
-        {"stage/result", "the result screen of a won stage once it is settled", resultScene,
-         Request().steps(stage_frames::kResult)},
+        {"stage/result", "the result screen of a won stage once it is settled and counted up",
+         resultScene, Request().steps(stage_frames::kResult)},
         // The ends of a run and the area carousel.
         {"stage/result-counting", "the result popup counting the wall health's coins",
          resultCountingScene, Request().steps(4)},

@@ -48,6 +48,9 @@ void prepareGame() {
     }
     StagesSystem::getStagesVector();
     PlayerData::bringUp();
+    // No quest under way: a stage that starts with one opens the pause screen to show it, and the
+    // pictures run one after another in one process.
+    QuestSystem::sharedQuestSystem()->reset();
     engine::UserDefault& settings = engine::UserDefault::getInstance();
     settings.setBoolForKey("ShowFtue", false);
     settings.setBoolForKey("ShowMabrlesFtue", false);
@@ -224,34 +227,38 @@ engine::Scene* powerUpSelectionScene() {
 }
 
 engine::Scene* pauseWithQuestScene() {
-    struct Row {
-        Counters counter;
-        uint32_t quantity;
-        int minutes;
-        uint32_t progress;
-        long startedSecondsAgo;
-        const char* info;
+    // The quest is set after the game is prepared, which leaves no quest under way.
+    auto setQuest = [] {
+        struct Row {
+            Counters counter;
+            uint32_t quantity;
+            int minutes;
+            uint32_t progress;
+            long startedSecondsAgo;
+            const char* info;
+        };
+        const Row rows[] = {{GLOBBO_KILLED, 40, 5, 10, 90, "Squash %d Globbos in %s"},
+                            {GLOBBO_SHOT, 60, 0, 45, 0, "Shoot %d Globbos"},
+                            {SUGAR_COLLECTED, 30, 0, 30, 0, "Collect %d sugar"}};
+        QuestSystem* quest = QuestSystem::sharedQuestSystem();
+        const size_t n = sizeof(rows) / sizeof(rows[0]);
+        quest->taskCount = static_cast<int16_t>(n);
+        quest->tasks = std::make_unique<Task[]>(n);
+        quest->progress = std::make_unique<uint32_t[]>(n);
+        quest->startTime = std::make_unique<int32_t[]>(n);
+        for (size_t i = 0; i < n; ++i) {
+            quest->tasks[i].task = rows[i].counter;
+            quest->tasks[i].quantity = rows[i].quantity;
+            quest->tasks[i].timeLimit = rows[i].minutes;
+            quest->tasks[i].info = rows[i].info;
+            quest->progress[i] = rows[i].progress;
+            quest->startTime[i] =
+                static_cast<int32_t>(engine::Clock::now() - rows[i].startedSecondsAgo);
+        }
     };
-    const Row rows[] = {{GLOBBO_KILLED, 40, 5, 10, 90, "Squash %d Globbos in %s"},
-                        {GLOBBO_SHOT, 60, 0, 45, 0, "Shoot %d Globbos"},
-                        {SUGAR_COLLECTED, 30, 0, 30, 0, "Collect %d sugar"}};
-    QuestSystem* quest = QuestSystem::sharedQuestSystem();
-    const size_t n = sizeof(rows) / sizeof(rows[0]);
-    quest->taskCount = static_cast<int16_t>(n);
-    quest->tasks = std::make_unique<Task[]>(n);
-    quest->progress = std::make_unique<uint32_t[]>(n);
-    quest->startTime = std::make_unique<int32_t[]>(n);
-    for (size_t i = 0; i < n; ++i) {
-        quest->tasks[i].task = rows[i].counter;
-        quest->tasks[i].quantity = rows[i].quantity;
-        quest->tasks[i].timeLimit = rows[i].minutes;
-        quest->tasks[i].info = rows[i].info;
-        quest->progress[i] = rows[i].progress;
-        quest->startTime[i] =
-            static_cast<int32_t>(engine::Clock::now() - rows[i].startedSecondsAgo);
-    }
     return stageScene(
-        2, {{0.0f, pressPlay}, {0.1f, [](GameScene* layer) { layer->pauseClicked(nullptr); }}});
+        2, {{0.0f, pressPlay}, {0.1f, [](GameScene* layer) { layer->pauseClicked(nullptr); }}},
+        setQuest);
 }
 
 engine::Scene* bossCutScene() {
@@ -265,7 +272,7 @@ engine::Scene* endingScene() {
 }
 
 engine::Scene* resultScene() {
-    // The banner's 2.5 s, then the settled result screen.
+    // The banner's 2.5 s, then the result screen once its count-up has ended.
     return stageVictoryScene();
 }
 

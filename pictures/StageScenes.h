@@ -26,7 +26,8 @@ constexpr int kSelection = 40;
 constexpr int kPause = 60;
 constexpr int kBossCutScene = 80;
 constexpr int kEnding = 40;
-constexpr int kResult = 260;
+// The banner, the reveal and the three phases of the count-up, to the home button.
+constexpr int kResult = 800;
 }  // namespace stage_frames
 
 // The third stage just after play: the weapon, the wall, the HUD and the first wave coming.
@@ -49,7 +50,7 @@ engine::Scene* pauseWithQuestScene();
 engine::Scene* bossCutScene();
 // The ending picture after the last stage.
 engine::Scene* endingScene();
-// The result screen of a won stage, once the stage is settled.
+// The result screen of a won stage, once the stage is settled and its coins counted up.
 engine::Scene* resultScene();
 
 }  // namespace pictures

@@ -551,10 +551,12 @@ def result_screen():
         fe.sprite("GamePlay/CountBox.png", (0, 0)),
         fe.label("Sugar saved", (0, 22), 13, member="variableCounterheading", color=(90, 70, 50)),
         fe.sprite("Sugar_Icon.png", (-60, -8), member="variableSprite"),
-        fe.label("0", (20, -8), 26, member="variableCounter", custom_class="ShadowLabel")])
+        fe.label("0", (20, -8), 26, member="variableCounter", custom_class="ShadowLabel",
+                 color=INK[:3])])
     total = fe.node("Node", position=[0, -46], children=[
         fe.sprite("Coins_Icon.png", (-44, 0)),
-        fe.label("0", (10, 0), 26, member="total_wallhealth", custom_class="ShadowLabel")],
+        fe.label("0", (10, 0), 26, member="total_wallhealth", custom_class="ShadowLabel",
+                 color=INK[:3])],
         animations={"appear_health": {"scale": fe.keys((0, 0.3), (0.3, 1.1, "easeOut"),
                                                        (0.4, 1))}})
     counting = fe.node("Node", position=[0, 0], children=[box, total], animations={
@@ -563,7 +565,8 @@ def result_screen():
     reward = fe.node("Node", position=[0, 0], visible=False, children=[
         fe.label("New reward!", (0, 70), 16, color=(90, 70, 50)),
         fe.sprite("PowerUps/p0.png", (0, 14), member="rewardIcon"),
-        fe.label("", (0, -46), 20, member="rewardHeading", custom_class="ShadowLabel"),
+        fe.label("", (0, -46), 20, member="rewardHeading", custom_class="ShadowLabel",
+                 color=INK[:3]),
         fe.menu([fe.text_button(None, "rewardNext", "Blue_Button.png", (0, -118), "Next",
                                 scale=0.85)]),
     ], animations={
@@ -581,7 +584,8 @@ def result_screen():
         "appear_button": {"scale": fe.keys((0, 0.3), (0.25, 1.05, "easeOut"), (0.3, 1))}})
     group = fe.node("Node", position=[0, 0], children=[
         fe.sprite("GamePlay/ResultPanel.png", (0, 0), member="resultPopupBG"),
-        fe.label("Victory", (0, 130), 30, member="m_heading", custom_class="ShadowLabel"),
+        fe.label("Victory", (0, 130), 30, member="m_heading", custom_class="ShadowLabel",
+                 color=INK[:3]),
         fe.label("You cleared Stage 1", (0, 96), 36, member="stageIndicator", color=(60, 40, 30)),
         counting,
         fe.node("Node", member="areaImage", position=[0, 60]),

@@ -7,21 +7,28 @@
 
 #include "Classes/gameplay/StageTest.h"
 #include "bridge/LeanPlumVariable.h"
+#include "engine/LabelTTF.h"
+#include "frontend/DavuZeziBuy.h"
 #include "frontend/PopupContainer.h"
 #include "gameplay/AreaElements.h"
 #include "gameplay/myScrollView.h"
 #include "sam/AnimNode.h"
+#include "social/FriendsMFS.h"
 #include "ui/AnimTransition.h"
 
 namespace {
 
 // Five cards of width 100 (80 x 1.25) on the hub, the first three unlocked; a 320-point window.
+// The strip stands in for the hub's map, which is hidden: the map scrolls with a drag of its own
+// and its stage buttons would take the strip's touches.
 class AreasScrollerTest : public zozi_test::StageTest {
   protected:
     void SetUp() override {
         StageTest::SetUp();
         hub_ = enterHub();
         ASSERT_NE(hub_, nullptr);
+        ASSERT_NE(hub_->getMapScrollView(), nullptr);
+        hub_->getMapScrollView()->setVisible(false);
         std::vector<AreaElements*> cards;
         for (int i = 0; i < 5; ++i) {
             AreaElements* card = AreaElements::readCard();
@@ -46,6 +53,22 @@ class AreasScrollerTest : public zozi_test::StageTest {
         const engine::Rect box = card(i)->boundingBox();
         return card(i)->getParent()->convertToWorldSpace(
             engine::Vec2(box.getMidX(), box.getMidY()));
+    }
+    // The first node of type T in the tree under root, root included; null when none.
+    template <typename T>
+    static T* findIn(engine::Node* root) {
+        if (root == nullptr) {
+            return nullptr;
+        }
+        if (auto* found = dynamic_cast<T*>(root)) {
+            return found;
+        }
+        for (engine::Node* child : root->getChildren()) {
+            if (T* found = findIn<T>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
     HomeScreen* hub_ = nullptr;
     AreasScroller* carousel_ = nullptr;
@@ -223,8 +246,15 @@ TEST_F(AreasScrollerTest, WithoutLivesATapOffersFriendsOnceADayOrTheLivesDialog)
         EXPECT_EQ(host_.callsOf("showToastMsg")[0].args.at(0), "No Lives.");
         EXPECT_EQ(settings().getIntegerForKey("dayOfYearForAsk", -1),
                   c.asks || c.askedDay == 0 ? today : -1);
-        // The lives dialog opens a popup host; the picker is the social popups' own.
-        EXPECT_EQ(PopupContainer::isActive, !c.asks);
+        // Either way a popup host opens, holding the ask picker or the lives dialog.
+        EXPECT_TRUE(PopupContainer::isActive);
+        FriendsMFS* picker = findIn<FriendsMFS>(hub_->getCurrentPopup());
+        EXPECT_EQ(picker != nullptr, c.asks);
+        if (picker != nullptr) {
+            ASSERT_NE(picker->getHeading(), nullptr);
+            EXPECT_EQ(picker->getHeading()->getString(), "Ask friends");
+        }
+        EXPECT_EQ(findIn<DavuZeziBuy>(hub_->getCurrentPopup()) != nullptr, !c.asks);
         for (engine::Node* child : std::vector<engine::Node*>(hub_->getChildren())) {
             if (dynamic_cast<PopupContainer*>(child) != nullptr) {
                 child->removeFromParent();

@@ -15,6 +15,8 @@
 #include "bridge/LeanPlumVariable.h"
 #include "data/GameConfig.h"
 #include "engine/LabelTTF.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "gameplay/EndStory.h"
 #include "ui/AnimTransition.h"
 #include "ui/ShadowLabel.h"
@@ -322,28 +324,35 @@ TEST_F(ResultScreenTest, SkipJumpsToTheEndOfTheCount) {
 }
 
 TEST_F(ResultScreenTest, AreaRewardsAreGrantedSavedAndShownOneByOne) {
-    result_->rewards = {{"COINS", 500}, {"KULFI", 1},   {"LIVES", 3},  {"PREMIUM_COINS", 4},
-                        {"WALL", 1},    {"WEAPON1", 1}, {"WEAPON2", 1}};
+    result_->rewards = {{"BUFF_WALLHEALTH", 2}, {"COINS", 500}, {"KULFI", 1},   {"LIVES", 3},
+                        {"PREMIUM_COINS", 4},   {"WALL", 1},    {"WEAPON1", 1}, {"WEAPON2", 1}};
     const uint32_t premium = Inventory::getItemCount(Inventory::PREMIUM_COINS);
+    const uint32_t wallBuffs = Inventory::getItemCount(Inventory::BUFF_WALLHEALTH);
     const uint32_t weapons = total(WEAPON_UNLOCKED);
     const uint32_t powerUps = total(POWERUP_UNLOCKED);
-    // A weapon record's own picture is shown (the cards of the shop hold the pictures of the
-    // levels).
-    auto& alloc = GameConfig::config.GetAllocator();
-    GameConfig::config["weapons"][1].AddMember("GunImg", "PowerUps/p5.png", alloc);
-    GameConfig::config["weapons"][2].AddMember("GunImg", "PowerUps/p6.png", alloc);
     result_->stageIndex = 2;
     result_->intitalizeBeforeCall(0, 0, 2);
     EXPECT_EQ(result_->stageBonus, stageCoins(2) + 500);  // "LIVES" pays no coins
     result_->appear();
-    // Key order: KULFI, LIVES, PREMIUM_COINS, WEAPON1, WEAPON2; COINS and WALL stay.
-    const std::vector<std::string> headings = {"Kulfi Freeze", "3 Davu Zezi", "4 Premium coins",
-                                               "Gramagun", "Cricketgun"};
-    for (size_t i = 0; i < headings.size(); ++i) {
-        SCOPED_TRACE(headings[i]);
+    // Key order: BUFF_WALLHEALTH, KULFI, LIVES, PREMIUM_COINS, WEAPON1, WEAPON2; COINS and WALL
+    // stay. A weapon shows the picture of its first level, a buff its "buffs" icon.
+    struct Shown {
+        const char* heading;
+        const char* picture;
+    };
+    const std::vector<Shown> shown = {{"2 x Wall health buff", "Buffs/buff_wallhealth.png"},
+                                      {"Kulfi Freeze", "PowerUps/p2.png"},
+                                      {"3 Davu Zezi", ResultScreen::kLivesPicture},
+                                      {"4 Premium coins", ResultScreen::kPremiumPicture},
+                                      {"Gramagun", "Weapons/gun_w1_l0.png"},
+                                      {"Cricketgun", "Weapons/gun_w2_l0.png"}};
+    for (const Shown& row : shown) {
+        SCOPED_TRACE(row.heading);
         ASSERT_TRUE(result_->showingReward);
-        EXPECT_EQ(result_->rewardHeading->getString(), headings[i]);
-        EXPECT_NE(result_->rewardIcon->getTexture(), nullptr);
+        EXPECT_EQ(result_->rewardHeading->getString(), row.heading);
+        engine::Texture2D* expected = engine::TextureCache::getInstance()->addImage(row.picture);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(result_->rewardIcon->getTexture(), expected);
         EXPECT_EQ(result_->state, 0);
         // The home button moves to the next reward; a second press while it hides does not
         // pass one by.
@@ -360,6 +369,7 @@ TEST_F(ResultScreenTest, AreaRewardsAreGrantedSavedAndShownOneByOne) {
     EXPECT_EQ(total(WEAPON_UNLOCKED) - weapons, 2u);
     EXPECT_EQ(total(POWERUP_UNLOCKED) - powerUps, 1u);
     EXPECT_EQ(Inventory::getItemCount(Inventory::PREMIUM_COINS), premium + 4);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::BUFF_WALLHEALTH), wallBuffs + 2);
     ASSERT_EQ(host_.countOf("addLifes"), 1u);
     EXPECT_EQ(host_.callsOf("addLifes")[0].args.at(0), "3");
     EXPECT_EQ(result_->rewards, (std::map<std::string, int>{{"COINS", 500}, {"WALL", 1}}));
@@ -374,6 +384,8 @@ TEST_F(ResultScreenTest, ARewardWithoutAPictureIsGrantedSavedAndTheNextOneFollow
     // An empty picture (the power-up's record), then one that does not load (the buff's).
     rapidjson::Value& kulfi = GameConfig::config["powerups"][2];
     kulfi["icon"].SetString("", GameConfig::config.GetAllocator());
+    rapidjson::Value& buff = GameConfig::config["buffs"]["BUFF_POWERDMG"];
+    buff["icon"].SetString("Buffs/no_such_buff.png", GameConfig::config.GetAllocator());
     result_->rewards = {{"BUFF_POWERDMG", 2}, {"KULFI", 1}, {"SCREAM", 1}};
     const uint32_t buffs = Inventory::getItemCount(Inventory::BUFF_POWERDMG);
     std::remove(Inventory::filePath().c_str());
