@@ -28,6 +28,7 @@
 namespace zozi_test {
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The process's resident memory.
 long residentKiB() {
     std::ifstream status("/proc/self/status");
@@ -39,6 +40,7 @@ long residentKiB() {
     }
     return 0;
 }
+#endif
 
 struct Journal : engine::TouchDelegate, engine::KeypadDelegate {
     std::vector<engine::Vec2> began;
@@ -125,8 +127,10 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     ASSERT_TRUE(image->initWithImageFile(picture));
     EXPECT_EQ(image->pixelAt(320, 480), 0x005a00ffu);  // the scene is drawn after the new context
 
+#if !defined(__SANITIZE_ADDRESS__)
     // Headless frames end with the frame finished: a label changing every frame leaves the
     // process's memory where it was (the driver kept each unfinished frame's work before).
+    // AddressSanitizer keeps freed memory in its quarantine, so the sanitized build cannot tell.
     engine::LabelTTF* label = engine::LabelTTF::create("0", "fonts/DejaVuSans.ttf", 24);
     ASSERT_NE(label, nullptr);
     label->setPosition(160, 240);
@@ -140,11 +144,7 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
         label->setString(std::to_string(frame));
         host.render();
     }
-#if !defined(__SANITIZE_ADDRESS__)
-    // (AddressSanitizer keeps freed memory in its quarantine, so the sanitized build cannot tell.)
     EXPECT_LT(residentKiB() - startKiB, 48 * 1024) << "the headless frames keep memory";
-#else
-    (void)startKiB;
 #endif
 
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&journal);
