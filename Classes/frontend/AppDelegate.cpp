@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/UserDefault.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
@@ -39,6 +40,9 @@ void AppDelegate::applyDesignResolution(engine::Director* director) {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->pause();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    // A phone may end the app in the background without another word: the settings set since
+    // the last flush (the sound switches among them) are written now.
+    engine::UserDefault::getInstance().flush();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -1,8 +1,9 @@
 #pragma once
 // The application object: the three callbacks the platform drives. The launch sets the frame
 // interval, seeds the random generator, chooses the design resolution and runs the splash; the
-// background callback pauses the director and the music; the foreground callback resumes the
-// director only (the screens that observe APP_FOREGROUND bring their music back).
+// background callback pauses the director and the music and writes the settings; the foreground
+// callback resumes the director only (the screens that observe APP_FOREGROUND bring their music
+// back).
 
 #include "engine/Application.h"
 

@@ -140,5 +140,8 @@ void HelloWorld::quitGame() {
     SoundEffects::playSound("button");
     Analytics::sharedAnalytics()->save();
     Inventory::save();
+    // The sound switches and whatever else was set since the last flush would end with the
+    // process otherwise.
+    engine::UserDefault::getInstance().flush();
     engine::Director::getInstance()->end();
 }

@@ -38,8 +38,8 @@ class HelloWorld : public engine::Layer, public sam::AnimListener {
 
     // Quits the game (the sender is ignored).
     void menuCloseCallback(engine::Ref* sender);
-    // What quitting does, from anywhere: the click, the counters saved, then the inventory, and
-    // the engine ends.
+    // What quitting does, from anywhere: the click, the counters saved, then the inventory, the
+    // settings written, and the engine ends.
     static void quitGame();
 
     sam::AnimNode* getLogo() const { return m_logoAnim; }

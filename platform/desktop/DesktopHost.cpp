@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/ShaderCache.h"
 #include "engine/TouchDispatcher.h"
+#include "render/GL.h"
 #include "render/HeadlessContext.h"
 #include "render/Renderer.h"
 
@@ -68,6 +69,11 @@ DesktopHost::Surface DesktopHost::createSurface(int width, int height) {
     }
     state_->renderer.install();
     state_->audio.open();
+    // The game may have set its volumes before the surface (the splash applies the player's
+    // sound switches at launch): the sound device keeps them.
+    engine::AudioEngine* before = engine::AudioEngine::getInstance();
+    state_->audio.setBackgroundMusicVolume(before->getBackgroundMusicVolume());
+    state_->audio.setEffectsVolume(before->getEffectsVolume());
     engine::AudioEngine::setInstance(&state_->audio);
 
     engine::Director* director = engine::Director::getInstance();
@@ -116,6 +122,10 @@ void DesktopHost::render() {
     director->mainLoop(dt);
     if (surface_ == Surface::Window) {
         state_->window.swap();
+    } else {
+        // No swap ends a headless frame: without this the driver keeps every frame's work
+        // queued, and the memory grows with each frame drawn.
+        glFinish();
     }
 }
 

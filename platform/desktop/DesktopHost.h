@@ -22,15 +22,16 @@ class DesktopHost {
     // Opens the surface of width x height pixels (0 x 0: the design size scaled by the largest
     // whole factor that fits the screen; headless, 320 x 480), the renderer and the audio, sets
     // the director's window, and launches the application (an empty scene runs when the
-    // library holds none). A window when a display is there and it opens, else headless, which
-    // is logged. None (logged) when neither works.
+    // library holds none). The audio takes the volumes the game set before. A window when a
+    // display is there and it opens, else headless, which is logged. None (logged) when neither
+    // works.
     Surface createSurface(int width, int height);
     Surface surface() const { return surface_; }
 
     // The window's events since the last call (none headless).
     std::vector<HostEvent> pollEvents();
     // One frame: the director's main loop over the real time since the last frame (a fixed
-    // 1/60 s headless), then the picture shown.
+    // 1/60 s headless), then the picture shown (headless: finished).
     void render();
 
     // Input, in window pixels from the top left.

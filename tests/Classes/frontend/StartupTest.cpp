@@ -210,6 +210,26 @@ TEST_F(StartupTest, TheBackgroundPausesTheGameAndTheStoryBringsItsMusicBack) {
     EXPECT_EQ(audio()->musicState(), engine::RecordingAudioEngine::State::Playing);
 }
 
+// Settings set since the last flush (the hub's sound switches) outlive the process when the
+// player quits or the phone ends the app in the background.
+TEST_F(StartupTest, QuittingAndTheBackgroundWriteTheSettings) {
+    launch();
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "background");
+        settings().setBoolForKey("isVolumeOn", false);
+        settings().setBoolForKey("isSoundOn", quit);
+        if (quit) {
+            HelloWorld::quitGame();
+        } else {
+            app_.enterBackground();
+            app_.enterForeground();
+        }
+        engine::UserDefault::purgeSharedUserDefault();
+        EXPECT_FALSE(settings().getBoolForKey("isVolumeOn", true));
+        EXPECT_EQ(settings().getBoolForKey("isSoundOn", !quit), quit);
+    }
+}
+
 TEST_F(StartupTest, TheStoryAsksForFriendsScalesItsPicturesAndLeavesOnce) {
     settings().setBoolForKey("isFbLoggedin", true);
     GameConfig::ScaleFactorForUI = 2.0f;
