@@ -15,7 +15,10 @@ for flavour in plain sanitized; do
     dir=build
     [ "$flavour" = sanitized ] && dir=build-sanitized
     echo "=== $flavour tests"
-    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS=print_stacktrace=1 \
+    # intercept_tls_get_addr=0: this toolchain's LeakSanitizer reads a stale dynamic-TLS range of
+    # the GL driver's threads at exit and its tracer crashes; leaks are still checked everywhere.
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}" \
+        UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
     if [ "$flavour" = plain ]; then
         echo "=== pictures of every screen (build/pictures/)"
