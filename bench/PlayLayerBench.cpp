@@ -196,9 +196,20 @@ void BM_PlayLayerFrameWith200CreaturesAndBothPowerUps(benchmark::State& state) {
     state.counters["projectiles_at_end"] = static_cast<double>(layer->projectiles.size());
     state.counters["both_powerups_at_end"] = first->isActive() && second->isActive() ? 1 : 0;
     state.counters["playing_at_end"] = layer->state == GameScene::PLAYING ? 1 : 0;
+    const bool held = first->isActive() && second->isActive() && layer->state == GameScene::PLAYING;
     touch(false, engine::Vec2(200, 360));
     director->reset();
+    if (!held) {
+        state.SkipWithError("the field did not keep both power-ups in play to the end");
+    }
 }
-BENCHMARK(BM_PlayLayerFrameWith200CreaturesAndBothPowerUps)->Unit(benchmark::kMicrosecond);
+// A fixed run of 400 frames (under seven seconds of play): the field keeps both power-ups in
+// play and the weapon firing for that long, so every measured frame is the busy one; a longer
+// run would time frames after the power-ups have gone.
+BENCHMARK(BM_PlayLayerFrameWith200CreaturesAndBothPowerUps)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
