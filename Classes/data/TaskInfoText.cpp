@@ -61,16 +61,16 @@ Conversion readConversion(const std::string& text, size_t start) {
 }
 
 std::string formatCount(const Conversion& c, long long count) {
-    std::string spec = "%" + c.flags;
+    std::string format = "%" + c.flags;
     if (c.width >= 0) {
-        spec += std::to_string(c.width);
+        format += std::to_string(c.width);
     }
     if (c.precision >= 0) {
-        spec += "." + std::to_string(c.precision);
+        format += "." + std::to_string(c.precision);
     }
-    spec += "lld";
+    format += "lld";
     char out[3 * kMaxField];
-    std::snprintf(out, sizeof(out), spec.c_str(), count);
+    std::snprintf(out, sizeof(out), format.c_str(), count);
     return out;
 }
 
