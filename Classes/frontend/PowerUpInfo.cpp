@@ -396,11 +396,7 @@ void PowerUpInfo::hideClicked(engine::Ref* /*sender*/) {
             break;
         }
     }
-    if (PopupContainer* popupHost = host()) {
-        popupHost->hide(nullptr);
-    } else {
-        engine::log("PowerUpInfo::hideClicked: the card is in no popup host");
-    }
+    hideHost("PowerUpInfo::hideClicked");
 }
 
 void PowerUpInfo::buyDirectClicked(engine::Ref* /*sender*/) {

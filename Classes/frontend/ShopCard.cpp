@@ -216,6 +216,15 @@ PopupContainer* ShopCard::host() const {
     return nullptr;
 }
 
+void ShopCard::hideHost(const char* caller) {
+    PopupContainer* popupHost = host();
+    if (popupHost == nullptr) {
+        engine::log("%s: the card is in no popup host", caller);
+        return;
+    }
+    popupHost->hide(nullptr);
+}
+
 HomeScreen* ShopCard::hub() const {
     PopupContainer* popupHost = host();
     return popupHost != nullptr ? dynamic_cast<HomeScreen*>(popupHost->getParent()) : nullptr;

@@ -112,6 +112,8 @@ class ShopCard : public engine::Node,
 
     // The popup host the card sits in (its nearest ancestor that is one), or null.
     PopupContainer* host() const;
+    // Closes the host the card sits in; a card in no host logs it under the caller's name.
+    void hideHost(const char* caller);
     // The hub the host sits in, or null.
     HomeScreen* hub() const;
     // Too few coins: the host closes and the coin shop opens after it (the close callback

@@ -250,11 +250,7 @@ void WallInfo::actionClicked(engine::Ref* /*sender*/) {
 
 void WallInfo::hide(engine::Ref* /*sender*/) {
     SoundEffects::playSound("button");
-    if (PopupContainer* popupHost = host()) {
-        popupHost->hide(nullptr);
-    } else {
-        engine::log("WallInfo::hide: the card is in no popup host");
-    }
+    hideHost("WallInfo::hide");
     unscheduleUpdate();
 }
 

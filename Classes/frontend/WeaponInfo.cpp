@@ -384,11 +384,7 @@ void WeaponInfo::actionClicked(engine::Ref* /*sender*/) {
 
 void WeaponInfo::hideClicked(engine::Ref* /*sender*/) {
     SoundEffects::playSound("button");
-    if (PopupContainer* popupHost = host()) {
-        popupHost->hide(nullptr);
-    } else {
-        engine::log("WeaponInfo::hideClicked: the card is in no popup host");
-    }
+    hideHost("WeaponInfo::hideClicked");
     unscheduleUpdate();
 }
 
