@@ -189,6 +189,42 @@ bool FileUtils::readFile(const std::string& path, std::string* out, size_t maxBy
     return true;
 }
 
+bool FileUtils::readFileStart(const std::string& path, std::string* out, size_t count) {
+    out->clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        log("FileUtils::readFileStart: %s is not a regular file", path.c_str());
+        ::close(fd);
+        return false;
+    }
+    std::string data(count, '\0');
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, &data[got], count - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            log("FileUtils::readFileStart: read error on %s (%s)", path.c_str(),
+                std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    out->swap(data);
+    return true;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
     if (path.empty()) {
         log("FileUtils::writeFileAtomically: empty path");

@@ -36,6 +36,10 @@ class FileUtils {
     // anything is read, so an oversized file costs neither the time nor the memory to read it.
     static bool readFile(const std::string& path, std::string* out,
                          size_t maxBytes = kDefaultMaxReadBytes);
+    // Reads at most the first `count` bytes of the file into *out, whatever its size; false
+    // (and *out empty) when it cannot be opened or read. For files whose head stays usable when
+    // the rest is too large to read.
+    static bool readFileStart(const std::string& path, std::string* out, size_t count);
 
     // Replaces the file with the data, atomically: a temporary file of its own beside it (so
     // that saves of one file from several places never share one), every write checked, fsync,

@@ -97,6 +97,7 @@ TEST_F(QuestSystemTest, ADamagedFileKeepsTheQuestAndStartsItsTasksAfresh) {
         {whole.substr(0, 1), 0, 0},                  // shorter than the number
         {whole.substr(0, 9), 1, 0},                  // cut short: the quest stays
         {whole + "xyz", 1, 0},                       // oversized
+        {whole + std::string(9000, 'x'), 1, 0},      // past the largest state: still quest 1
         {questFile(1, {5, 6, 9}, {7, 8, 9}), 1, 0},  // written for three tasks: afresh
         {questFile(1, {}, {}), 1, 0},                // the quest number alone
         {whole, 1, 7},
