@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs every check: the format check, then the whole test suite in the plain build and again in
-# the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, no recovery), the fuzz
-# smokes, and the callbacks from several threads under ThreadSanitizer. The plain run also writes
-# the picture of every screen of the picture list into build/pictures/.
+# Runs every check: the format check, the library configured inside another project, then the
+# whole test suite in the plain build and again in the sanitized build (AddressSanitizer and
+# UndefinedBehaviorSanitizer, no recovery), the fuzz smokes, and the callbacks from several
+# threads under ThreadSanitizer. The plain run also writes the picture of every screen of the
+# picture list into build/pictures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/format.sh --check
+bash scripts/embed-check.sh
 export ZOZI_WERROR=ON
 jobs="${JOBS:-$(nproc)}"
 for flavour in plain sanitized; do
