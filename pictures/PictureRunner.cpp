@@ -82,6 +82,7 @@ engine::Image* PictureRunner::capture(const SceneFactory& factory, const Request
     director->setFrameSize(
         engine::Size(static_cast<float>(request.width), static_cast<float>(request.height)));
     AppDelegate::applyDesignResolution(director);
+    AppDelegate::applyDrawingSettings(director);
     director->setDisplayStats(request.stats);
     // The UI scale factors follow the window, as the game's launch computes them.
     GameConfig::initialize();

@@ -22,8 +22,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     srand48(static_cast<long>(engine::Clock::now()));
     applyDesignResolution(director);
-    director->setProjection(engine::Projection::ORTHOGRAPHIC_2D);
-    director->setDepthTest(false);
+    applyDrawingSettings(director);
     director->runWithScene(HelloWorld::scene());
     return true;
 }
@@ -35,6 +34,11 @@ void AppDelegate::applyDesignResolution(engine::Director* director) {
     if (std::max(sx, sy) < 1.0f) {
         director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
     }
+}
+
+void AppDelegate::applyDrawingSettings(engine::Director* director) {
+    director->setProjection(engine::Projection::ORTHOGRAPHIC_2D);
+    director->setDepthTest(false);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -23,4 +23,7 @@ class AppDelegate : public engine::Application {
     // directions shows the whole design, letterboxed; any other window keeps its own pixels as
     // the game's coordinates, and the screens scale themselves by the UI scale factors.
     static void applyDesignResolution(engine::Director* director);
+    // The launch's drawing settings: the flat 2D projection, with the depth test off (the game
+    // orders what it draws by z order and arrival alone).
+    static void applyDrawingSettings(engine::Director* director);
 };

@@ -54,6 +54,9 @@ struct BatchKey {
 struct PixelMapping {
     float ox = 0, oy = 0, sx = 1, sy = 1;
     float width = 1, height = 1;  // the pixels drawn into
+    // Seen through the director's 3D camera instead of straight on (the window's own frames
+    // only: off-screen pictures and the statistics overlay are always flat).
+    bool perspective = false;
     engine::Rect apply(const engine::Rect& r) const {
         return engine::Rect(ox + r.origin.x * sx, oy + r.origin.y * sy, r.size.width * sx,
                             r.size.height * sy);
@@ -69,6 +72,28 @@ void orthoFor(const PixelMapping& m, float* out) {
     out[12] = 2.0f * m.ox / m.width - 1.0f;
     out[13] = 2.0f * m.oy / m.height - 1.0f;
     out[15] = 1.0f;
+}
+
+// The director's 3D camera: a 60-degree field of view from a distance at which the plane z = 0
+// fills the window exactly, so flat nodes land on the same pixels as with orthoFor while
+// anything with depth would be foreshortened about the window's centre.
+void perspectiveFor(const PixelMapping& m, float* out) {
+    const double f = 1.0 / std::tan(30.0 * 3.14159265358979323846 / 180.0);
+    const double w = m.width, h = m.height;
+    const double eye = h / 2.0 * f;
+    const double zNear = 0.1, zFar = eye * 2.0;
+    const double a = (zFar + zNear) / (zNear - zFar);
+    const double b = 2.0 * zFar * zNear / (zNear - zFar);
+    const double fx = f * h / w;  // f over the aspect ratio
+    std::fill(out, out + 16, 0.0f);
+    out[0] = static_cast<float>(fx * m.sx);
+    out[5] = static_cast<float>(f * m.sy);
+    out[10] = static_cast<float>(a);
+    out[11] = -1.0f;
+    out[12] = static_cast<float>(fx * (m.ox - w / 2.0));
+    out[13] = static_cast<float>(f * (m.oy - h / 2.0));
+    out[14] = static_cast<float>(b - a * eye);
+    out[15] = static_cast<float>(eye);
 }
 
 engine::Rect intersect(const engine::Rect& a, const engine::Rect& b) {
@@ -434,7 +459,11 @@ struct Renderer::Impl {
 
     void setMapping(const PixelMapping& m) {
         mapping = m;
-        orthoFor(mapping, mvp);
+        if (mapping.perspective) {
+            perspectiveFor(mapping, mvp);
+        } else {
+            orthoFor(mapping, mvp);
+        }
     }
 };
 
@@ -538,6 +567,7 @@ void Renderer::beginFrame() {
     m.sy = director->getScaleY();
     m.width = std::max(1.0f, frame.width);
     m.height = std::max(1.0f, frame.height);
+    m.perspective = director->getProjection() == engine::Projection::PERSPECTIVE_3D;
     impl_->setMapping(m);
     impl_->clips.clear();
     impl_->primitivesDrawn = 0;
@@ -545,9 +575,17 @@ void Renderer::beginFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(m.width), static_cast<GLsizei>(m.height));
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (director->isDepthTestEnabled()) {
+        // Nodes drawn later at the same depth still cover earlier ones, as in arrival order.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glClearDepthf(1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 }
 
 void Renderer::endFrame() {
@@ -581,6 +619,7 @@ void Renderer::endFrame() {
     pixels.oy = 0;
     pixels.sx = 1;
     pixels.sy = 1;
+    pixels.perspective = false;
     impl_->setMapping(pixels);
     engine::FrameStats overlay;
     impl_->stats = &overlay;

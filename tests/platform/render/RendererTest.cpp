@@ -2,6 +2,7 @@
 // that must draw nothing or the default and be logged once.
 #include "render/Renderer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/NotificationCenter.h"
@@ -16,6 +17,7 @@
 #include "engine/TextureCache.h"
 #include "pictures/EngineScenes.h"
 #include "pictures/PictureFixture.h"
+#include "render/GL.h"
 #include "render/HeadlessContext.h"
 #include "support/FixtureFiles.h"
 
@@ -188,6 +190,59 @@ TEST_F(RendererTest, StoredColourValuesReachTheScreen) {
     engine::Image* image = frame();
     EXPECT_TRUE(near(at(image, 122, 240), 1, 2, 3, 0));
     EXPECT_TRUE(near(at(image, 198, 240), 128, 64, 32, 0));
+}
+
+// The director's drawing settings reach the frame: the depth test as set, and a flat scene lands
+// on the same pixels through the 3D camera as straight on, overlaps still in arrival order.
+TEST_F(RendererTest, TheDirectorsProjectionAndDepthTestAreApplied) {
+    struct Case {
+        engine::Projection projection;
+        bool depthTest;
+    };
+    const Case cases[] = {
+        {engine::Projection::ORTHOGRAPHIC_2D, false},
+        {engine::Projection::ORTHOGRAPHIC_2D, true},
+        {engine::Projection::PERSPECTIVE_3D, false},
+        {engine::Projection::PERSPECTIVE_3D, true},
+    };
+    std::vector<uint8_t> flat;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "3D " << (c.projection == engine::Projection::PERSPECTIVE_3D)
+                     << ", depth test " << c.depthTest);
+        start([] {
+            engine::Scene* scene = engine::Scene::create();
+            engine::Sprite* below = solid(60, 40, Vec2(37, 413));
+            below->setColor(engine::Color3B(255, 0, 0));
+            engine::Sprite* above = solid(60, 40, Vec2(67, 433));
+            above->setColor(engine::Color3B(0, 0, 255));
+            scene->addChild(below);
+            scene->addChild(above);
+            scene->addChild(solid(20, 300, Vec2(251.5f, 150)));
+            engine::LabelTTF* label = engine::LabelTTF::create("Zozi", "fonts/DejaVuSans.ttf", 30);
+            label->setPosition(Vec2(160, 240));
+            scene->addChild(label);
+            return scene;
+        });
+        engine::Director::getInstance()->setProjection(c.projection);
+        engine::Director::getInstance()->setDepthTest(c.depthTest);
+        engine::Image* image = frame();
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, c.depthTest);
+        // The later sprite covers the earlier one where they overlap.
+        EXPECT_TRUE(near(at(image, 50, 420), 0, 0, 200));
+        EXPECT_TRUE(near(at(image, 20, 400), 200, 0, 0));
+        const std::vector<uint8_t>& pixels = image->getData();
+        if (flat.empty()) {
+            flat = pixels;
+            continue;
+        }
+        size_t differing = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            differing +=
+                std::equal(pixels.begin() + i, pixels.begin() + i + 4, flat.begin() + i) ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 }  // namespace
