@@ -3,8 +3,9 @@
 // login buttons (Google, Facebook and the player service behind the messaging app's button), each
 // asking the Java side for the login. While it exists it listens to the answers of the Facebook
 // login, the player-service login and the two Facebook friend lists, and shows a short blinking
-// status label in its middle for each; a Facebook login that succeeded also asks for both friend
-// lists. It appears and hides with its file's sequences "appear" and "hide".
+// status label in its middle for each; every Facebook login answer also asks for both friend
+// lists, and only one that succeeded records the player as logged in. It appears and hides with
+// its file's sequences "appear" and "hide".
 //
 // The home hub keeps it as a direct child (HomeScreen::loginClicked shows it, the hub's back key
 // and the popup's close button, which the hub wires, hide it); the end of "hide" gives the hub
