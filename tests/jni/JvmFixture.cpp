@@ -242,6 +242,22 @@ void setAnswer(const std::string& callback, const std::string& text) {
     env()->DeleteLocalRef(args[1].l);
 }
 
+void setPromoAction(const std::string& action) {
+    jvalue args[1];
+    args[0].l = jni::newString(env(), action);
+    callStatic("setPromoAction", "(Ljava/lang/String;)V", args);
+    env()->DeleteLocalRef(args[0].l);
+}
+
+void startPhone(const std::string& writable, const std::string& assets) {
+    jvalue args[2];
+    args[0].l = jni::newString(env(), writable);
+    args[1].l = jni::newString(env(), assets);
+    callStatic("startPhone", "(Ljava/lang/String;Ljava/lang/String;)V", args);
+    env()->DeleteLocalRef(args[0].l);
+    env()->DeleteLocalRef(args[1].l);
+}
+
 int runPending() {
     JNIEnv* e = env();
     jclass c = activityClass();

@@ -39,6 +39,10 @@ void setTextAnswer(const std::string& method, const std::optional<std::u16string
 void setDeviceModel(const std::optional<std::string>& model);
 // The UTF-8 answer the callback gets for its request (setAnswer of the stand-in).
 void setAnswer(const std::string& callback, const std::string& text);
+// The promotion's call to action in the remote variables of startPhone.
+void setPromoAction(const std::string& action);
+// The phone's start (prices, remote variables, level files, lives), its callbacks queued.
+void startPhone(const std::string& writable, const std::string& assets);
 // Delivers the queued callbacks on this thread, as the main thread does; how many.
 int runPending();
 // Loads the native library into the JVM through the stand-in's class loader, once per process.
