@@ -5,18 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "Classes/gameplay/StageTest.h"
-#include "base/FileUtils.h"
 #include "base/NotificationCenter.h"
 #include "engine/Application.h"
 #include "engine/LabelTTF.h"
 #include "engine/MenuItemImage.h"
 #include "engine/ProgressTimer.h"
 #include "engine/TextureCache.h"
-#include "gameplay/CutScenesMonster.h"
 
 namespace {
 
@@ -197,22 +194,8 @@ TEST_F(GameSceneTest, AStoredStageOutsideTheLevelDataPlaysTheNearestStage) {
 // A copy of the assets whose stage file lacks members: each shows the "Assert error" box and the
 // stage still runs.
 TEST_F(GameSceneTest, AStageFileWithoutItsMembersShowsTheBoxAndRuns) {
-    namespace fs = std::filesystem;
-    const std::string copy = writable_ + "/assets";
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(ZOZI_SOURCE_ASSETS)) {
-        if (entry.path().filename() != "GamePlay.ccbi") {
-            fs::create_symlink(entry.path(), copy + "/" + entry.path().filename().string());
-        }
-    }
-    std::string text = zozi_test::readFile(std::string(ZOZI_SOURCE_ASSETS) + "/GamePlay.ccbi");
-    for (const char* member : {"\"m_pCannon\"", "\"cb2\"", "\"p1MenuItem\"", "\"SugarButton\""}) {
-        const size_t at = text.find(member);
-        ASSERT_NE(at, std::string::npos) << member;
-        text.replace(at, std::string(member).size(), "\"gone\"");
-    }
-    zozi_test::writeFile(copy + "/GamePlay.ccbi", text);
-    engine::FileUtils::setAssetPath(copy);
+    ASSERT_TRUE(
+        useAssetsWithout("GamePlay.ccbi", {"m_pCannon", "cb2", "p1MenuItem", "SugarButton"}));
     zozi_test::LogCapture quiet;
     GameScene* stage = startStage(2);
     ASSERT_NE(stage, nullptr);
