@@ -14,6 +14,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/ProgressTimer.h"
 #include "engine/TextureCache.h"
+#include "gameplay/CutScenesMonster.h"
 
 namespace {
 
@@ -91,6 +92,39 @@ TEST_F(GameSceneTest, TheTutorialsBelongToTheirStoryStagesOnly) {
             EXPECT_FALSE(stage->ftueNode->isVisible());
         }
     }
+}
+
+// The last stage of an area holds its waves back behind the boss introduction; the stage before
+// it starts its first wave at once.
+TEST_F(GameSceneTest, TheBossIntroductionPlaysBeforeTheFirstWaveOfAnAreasLastStage) {
+    GameScene* before = startStage(12);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->bossCutScene, nullptr);
+    EXPECT_FALSE(before->bossCutScene->isVisible());
+    EXPECT_EQ(before->wavesSpawned, 1);
+    EXPECT_FALSE(creatures().empty());
+
+    GameScene* stage = startStage(13);
+    ASSERT_NE(stage, nullptr);
+    CutScenesMonster* cut = stage->bossCutScene;
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->isVisible());
+    EXPECT_EQ(cut->bossName->getString(), "BossZub2");
+    float waited = 0;
+    while (!cut->isCutSceneDone() && waited < 5) {
+        EXPECT_EQ(stage->wavesSpawned, 0);
+        EXPECT_TRUE(creatures().empty());
+        step(1);
+        waited += kFrame;
+    }
+    ASSERT_TRUE(cut->isCutSceneDone());
+    EXPECT_GT(waited, 1.5f);  // "in", the pause and "out"
+    EXPECT_EQ(stage->wavesSpawned, 0);
+    step(1);
+    EXPECT_EQ(stage->wavesSpawned, 1);
+    EXPECT_FALSE(creatures().empty());
+    EXPECT_EQ(audio()->musicPath(), GameScene::kInGameMusic);
+    EXPECT_TRUE(audio()->musicLoops());
 }
 
 TEST_F(GameSceneTest, TheBackKeyOnTheSelectionStartsTheStageAsPlayDoes) {
