@@ -9,6 +9,7 @@
 
 #include "Classes/gameplay/StageTest.h"
 #include "base/NotificationCenter.h"
+#include "bridge/LeanPlumVariable.h"
 #include "engine/Application.h"
 #include "engine/LabelTTF.h"
 #include "engine/ProgressTimer.h"
@@ -16,6 +17,7 @@
 #include "gameplay/CutScene.h"
 #include "ui/AnimTransition.h"
 #include "ui/ShadowLabel.h"
+#include "ui/TextImageButton.h"
 
 namespace {
 
@@ -290,6 +292,93 @@ TEST_F(StageRunTest, TheWallShakesAtLeastOnePointOnASmallWindow) {
     EXPECT_FLOAT_EQ(stage->m_pWall->getPositionY(), rest.y + 1);
     advance(0.2f);
     EXPECT_EQ(stage->m_pWall->getPosition(), rest);
+}
+
+// One stage from the selection's play button to the result screen's home button, won and lost:
+// a creature worth 7 sugar is shot, a shot costs the wall `damage`, and the settlement pays
+// ceil(7 x 0.5) = 4 coins for the sugar, 1 a point of the wall's health left and, on a win,
+// stage 3's bonus of 70.
+TEST_F(StageRunTest, AStageFromThePlayButtonToTheHubSettlesItsCoinsCountersSavesAndScores) {
+    host_.answerBool("isLoggedInGoogle", true);
+    ASSERT_DOUBLE_EQ(LeanPlumVariable::CoinFactorSugar, 0.5);
+    ASSERT_DOUBLE_EQ(LeanPlumVariable::CoinFactorHealth, 1.0);
+    struct Case {
+        const char* name;
+        int damage;
+        uint32_t coins;  // credited
+        uint32_t completed;
+        uint32_t failed;
+        size_t livesTaken;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"won", 12, 4 + 88 + 70, 1, 0, 0, "Victory"},
+        {"lost", 100, 4, 0, 1, 1, "Defeat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inventory::setItemCount(Inventory::COINS, 1000);
+        host_.clear();
+        const uint32_t earned = total(COINS_EARNED);
+        const uint32_t killed = total(GLOBBO_KILLED);
+        const uint32_t shot = total(GLOBBO_SHOT);
+        const uint32_t byWeapon = total(KILLED_BY_KITCHENZOOKA);
+        const uint32_t completed = total(STAGES_COMPLETED);
+        const uint32_t failed = total(STAGES_FAILED);
+
+        GameScene* stage = stageWithoutWavesLeft(2);
+        ASSERT_NE(stage, nullptr);
+        Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 280));
+        ASSERT_NE(target, nullptr);
+        target->m_sugarCount = 7;
+        touchDown(engine::Vec2(170, 400));
+        advance(6);
+        touchUp(engine::Vec2(170, 400));
+        ASSERT_EQ(total(GLOBBO_KILLED), killed + 1);
+        shotLands(c.damage);
+        clearField();
+        step(2);
+        ASSERT_EQ(stage->state, GameScene::OVER);
+
+        // Settled at the end: coins, counters, saves and the two scores.
+        ResultScreen* result = stage->resultScreen;
+        EXPECT_EQ(result->m_heading->getString(), c.heading);
+        EXPECT_EQ(coins(), 1000 + c.coins);
+        EXPECT_EQ(total(COINS_EARNED) - earned, c.coins);
+        EXPECT_EQ(total(GLOBBO_SHOT) - shot, 1u);
+        EXPECT_EQ(total(KILLED_BY_KITCHENZOOKA) - byWeapon, 1u);
+        EXPECT_EQ(total(STAGES_COMPLETED) - completed, c.completed);
+        EXPECT_EQ(total(STAGES_FAILED) - failed, c.failed);
+        for (Counters counter : {GLOBBO_KILLED, GLOBBO_SHOT, SUGAR_COLLECTED, SUGAR_USED}) {
+            EXPECT_EQ(run(counter), 0) << counter;  // the next stage counts afresh
+        }
+        EXPECT_EQ(host_.countOf("consumeLife"), c.livesTaken);
+        const auto boards = host_.callsOf("updateLeaderboardScore");
+        ASSERT_EQ(boards.size(), 2u);
+        EXPECT_EQ(boards[0].args,
+                  (std::vector<std::string>{ZOZI_LEADERBOARD_POWERUP_KILLS,
+                                            std::to_string(total(KILLED_BY_POWERUP))}));
+        EXPECT_EQ(boards[1].args, (std::vector<std::string>{ZOZI_LEADERBOARD_PROJECTILE_KILLS,
+                                                            std::to_string(total(GLOBBO_SHOT))}));
+        EXPECT_EQ(zozi_test::readFile(Analytics::filePath()),
+                  Analytics::sharedAnalytics()->toBytes());
+        Inventory::setItemCount(Inventory::COINS, 0);
+        ASSERT_TRUE(Inventory::load());
+        EXPECT_EQ(coins(), 1000 + c.coins);
+
+        // The popup, counted up, leads home through its button.
+        advance(2.6f);
+        ASSERT_TRUE(result->isVisible());
+        result->skipClicked(nullptr);
+        step(1);
+        ASSERT_TRUE(result->actionButton->isVisible());
+        tapNode(result->actionButton);
+        advance(6);
+        EXPECT_NE(dynamic_cast<HomeScene*>(director()->getRunningScene()), nullptr);
+        EXPECT_EQ(coins(), 1000 + c.coins);  // nothing more on the way
+        EXPECT_EQ(host_.countOf("updateLeaderboardScore"), 2u);
+        EXPECT_EQ(host_.countOf("consumeLife"), c.livesTaken);
+    }
 }
 
 TEST_F(StageRunTest, TheEndlessModeIsChosenByShootingASignAndLoopsHarder) {
