@@ -15,6 +15,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "gameplay/CutScene.h"
+#include "gameplay/EndlessRewardScreen.h"
 #include "ui/AnimTransition.h"
 #include "ui/ShadowLabel.h"
 #include "ui/TextImageButton.h"
@@ -419,6 +420,84 @@ TEST_F(StageRunTest, TheEndlessModeIsChosenByShootingASignAndLoopsHarder) {
     EXPECT_NEAR(stage->damageFactor, StagesSystem::m_EndlessParams.globboDamageFactor, 1e-6);
     EXPECT_NEAR(stage->speedFactor, StagesSystem::m_EndlessParams.globboSpeed, 1e-6);
     EXPECT_GT(stage->endlessWaves, 1);
+}
+
+// With fewer areas than signs, a sign without its area draws the card's own creature; the run is
+// chosen, played and ended all the same.
+TEST_F(StageRunTest, TheEndlessSignsStandWithFewerAreasThanSigns) {
+    struct Case {
+        size_t areas;
+        std::vector<std::string> unmatched;
+    };
+    const Case cases[] = {{1,
+                           {"1 for the endless sign Easy", "2 for the endless sign Medium",
+                            "3 for the endless sign Hard"}},
+                          {2, {"2 for the endless sign Medium", "3 for the endless sign Hard"}}};
+    const std::vector<Areas> shipped = StagesSystem::m_Areas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.areas);
+        ASSERT_GT(shipped.size(), c.areas);
+        StagesSystem::m_Areas.assign(shipped.begin(), shipped.begin() + static_cast<long>(c.areas));
+        zozi_test::LogCapture log;
+        GameScene* stage = startStage(0, true);
+        ASSERT_NE(stage, nullptr);
+        stage->aimPoint = engine::Vec2(20, 70);
+        step(1);
+        EXPECT_EQ(log.count("for the endless sign"), c.unmatched.size());
+        for (const std::string& line : c.unmatched) {
+            EXPECT_TRUE(log.contains("no area " + line)) << line;
+        }
+        for (int tag : {16, 32, 48}) {
+            ASSERT_NE(stage->getChildByTag(tag), nullptr) << tag;
+        }
+        advance(2.1f);
+        stage->aimPoint = stage->getChildByTag(48)->getPosition();
+        for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
+            step(1);
+        }
+        EXPECT_EQ(stage->endlessMode, 3);
+        stage->aimPoint = engine::Vec2(20, 470);
+        advance(3);
+        EXPECT_EQ(stage->endlessWaves, 1);
+        stage->m_pCannon->m_health = 1;
+        shotLands(10);
+        EXPECT_EQ(stage->state, GameScene::OVER);
+        EXPECT_NE(stage->getChildByTag(EndlessRewardScreen::kTag), nullptr);
+        advance(1);
+    }
+}
+
+// A "wave_start" entry that is no list of sounds, or an empty one: the waves start silent and the
+// stage is played to its end.
+TEST_F(StageRunTest, WavesStartSilentWithoutAListOfWaveSounds) {
+    const rapidjson::Value& shipped = GameConfig::config["sfx"]["wave_start"];
+    ASSERT_TRUE(shipped.IsArray() && !shipped.Empty() && shipped[0].IsString());
+    const std::string sound = shipped[0].GetString();
+    for (const char* kind : {"empty list", "number", "object"}) {
+        SCOPED_TRACE(kind);
+        rapidjson::Value& sounds = GameConfig::config["sfx"]["wave_start"];
+        if (std::string(kind) == "empty list") {
+            sounds.SetArray();
+        } else if (std::string(kind) == "number") {
+            sounds.SetInt(3);
+        } else {
+            sounds.SetObject();
+        }
+        zozi_test::LogCapture log;
+        GameScene* stage = startStage(0);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->wavesSpawned, 1);
+        EXPECT_FALSE(creatures().empty());
+        for (int wave = 0; wave < 10 && stage->state != GameScene::OVER; ++wave) {
+            clearField();
+            step(2);
+        }
+        EXPECT_EQ(stage->state, GameScene::OVER);
+        EXPECT_TRUE(stage->resultScreen->won);
+        EXPECT_EQ(log.count("\"wave_start\" is not a list of sounds"), 3u);  // once a wave
+        EXPECT_EQ(audio()->effectPlayCount(sound), 0u);
+        advance(3);
+    }
 }
 
 TEST_F(StageRunTest, TheEndOfAnEndlessRunKeepsItsBestsAndPaysLivesForItsWaves) {
