@@ -118,6 +118,41 @@ TEST_F(EndlessRewardScreenTest, AnotherModeKeepsItsCodeAndPostsNothing) {
     EXPECT_EQ(popup->areaImage->getChildrenCount(), 0u);  // there is no icon 7
 }
 
+TEST_F(EndlessRewardScreenTest, NoSugarIsBoughtOnceTheRunHasEnded) {
+    Inventory::setItemCount(Inventory::COINS, 500);
+    GameScene* stage = endRun(2, 10, 3);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->state, GameScene::OVER);
+    const uint32_t sugar = stage->sugar;
+    zozi_test::LogCapture log;
+    stage->buySugar(nullptr);
+    advance(1);
+    EXPECT_EQ(coins(), 500u);
+    EXPECT_EQ(stage->sugar, sugar);
+    EXPECT_TRUE(log.contains("the stage is over; no sugar bought"));
+    EXPECT_NE(popupOf(stage), nullptr);
+}
+
+// A scene file without the holder of the mode's icon: the popup shows the run without the icon.
+TEST_F(EndlessRewardScreenTest, APopupWithoutItsIconHolderShowsTheRun) {
+    ASSERT_TRUE(useAssetsWithout(EndlessRewardScreen::kFile, {"areaImage"}));
+    zozi_test::LogCapture log;
+    GameScene* stage = endRun(1, 60, 9);
+    ASSERT_NE(stage, nullptr);
+    EndlessRewardScreen* popup = popupOf(stage);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->areaImage, nullptr);
+    EXPECT_TRUE(log.contains("no holder for the icon"));
+    EXPECT_EQ(popup->m_modeCode, "EE");
+    EXPECT_EQ(popup->wavesCleared->getString(), "60");
+    EXPECT_EQ(popup->rewardCount->getString(), "1");
+    EXPECT_EQ(host_.countOf("updateLeaderboardScore"), 1u);
+    EXPECT_EQ(host_.countOf("logCounter"), 4u);
+    advance(1);
+    stage->keyBackClicked();
+    EXPECT_NE(dynamic_cast<AnimTransition*>(director()->getNextScene()), nullptr);
+}
+
 TEST_F(EndlessRewardScreenTest, WithoutAPictureNothingIsSharedAndHomeFollows) {
     GameScene* stage = endRun(2, 10, 3);
     ASSERT_NE(stage, nullptr);

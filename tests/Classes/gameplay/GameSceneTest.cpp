@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "Classes/gameplay/StageTest.h"
-#include "base/FileUtils.h"
 #include "base/NotificationCenter.h"
 #include "engine/Application.h"
 #include "engine/LabelTTF.h"
@@ -94,6 +92,39 @@ TEST_F(GameSceneTest, TheTutorialsBelongToTheirStoryStagesOnly) {
             EXPECT_FALSE(stage->ftueNode->isVisible());
         }
     }
+}
+
+// The last stage of an area holds its waves back behind the boss introduction; the stage before
+// it starts its first wave at once.
+TEST_F(GameSceneTest, TheBossIntroductionPlaysBeforeTheFirstWaveOfAnAreasLastStage) {
+    GameScene* before = startStage(12);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->bossCutScene, nullptr);
+    EXPECT_FALSE(before->bossCutScene->isVisible());
+    EXPECT_EQ(before->wavesSpawned, 1);
+    EXPECT_FALSE(creatures().empty());
+
+    GameScene* stage = startStage(13);
+    ASSERT_NE(stage, nullptr);
+    CutScenesMonster* cut = stage->bossCutScene;
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->isVisible());
+    EXPECT_EQ(cut->bossName->getString(), "BossZub2");
+    float waited = 0;
+    while (!cut->isCutSceneDone() && waited < 5) {
+        EXPECT_EQ(stage->wavesSpawned, 0);
+        EXPECT_TRUE(creatures().empty());
+        step(1);
+        waited += kFrame;
+    }
+    ASSERT_TRUE(cut->isCutSceneDone());
+    EXPECT_GT(waited, 1.5f);  // "in", the pause and "out"
+    EXPECT_EQ(stage->wavesSpawned, 0);
+    step(1);
+    EXPECT_EQ(stage->wavesSpawned, 1);
+    EXPECT_FALSE(creatures().empty());
+    EXPECT_EQ(audio()->musicPath(), GameScene::kInGameMusic);
+    EXPECT_TRUE(audio()->musicLoops());
 }
 
 TEST_F(GameSceneTest, TheBackKeyOnTheSelectionStartsTheStageAsPlayDoes) {
@@ -197,22 +228,8 @@ TEST_F(GameSceneTest, AStoredStageOutsideTheLevelDataPlaysTheNearestStage) {
 // A copy of the assets whose stage file lacks members: each shows the "Assert error" box and the
 // stage still runs.
 TEST_F(GameSceneTest, AStageFileWithoutItsMembersShowsTheBoxAndRuns) {
-    namespace fs = std::filesystem;
-    const std::string copy = writable_ + "/assets";
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(ZOZI_SOURCE_ASSETS)) {
-        if (entry.path().filename() != "GamePlay.ccbi") {
-            fs::create_symlink(entry.path(), copy + "/" + entry.path().filename().string());
-        }
-    }
-    std::string text = zozi_test::readFile(std::string(ZOZI_SOURCE_ASSETS) + "/GamePlay.ccbi");
-    for (const char* member : {"\"m_pCannon\"", "\"cb2\"", "\"p1MenuItem\"", "\"SugarButton\""}) {
-        const size_t at = text.find(member);
-        ASSERT_NE(at, std::string::npos) << member;
-        text.replace(at, std::string(member).size(), "\"gone\"");
-    }
-    zozi_test::writeFile(copy + "/GamePlay.ccbi", text);
-    engine::FileUtils::setAssetPath(copy);
+    ASSERT_TRUE(
+        useAssetsWithout("GamePlay.ccbi", {"m_pCannon", "cb2", "p1MenuItem", "SugarButton"}));
     zozi_test::LogCapture quiet;
     GameScene* stage = startStage(2);
     ASSERT_NE(stage, nullptr);

@@ -9,13 +9,16 @@
 
 #include "Classes/gameplay/StageTest.h"
 #include "base/NotificationCenter.h"
+#include "bridge/LeanPlumVariable.h"
 #include "engine/Application.h"
 #include "engine/LabelTTF.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "gameplay/CutScene.h"
+#include "gameplay/EndlessRewardScreen.h"
 #include "ui/AnimTransition.h"
 #include "ui/ShadowLabel.h"
+#include "ui/TextImageButton.h"
 
 namespace {
 
@@ -292,6 +295,93 @@ TEST_F(StageRunTest, TheWallShakesAtLeastOnePointOnASmallWindow) {
     EXPECT_EQ(stage->m_pWall->getPosition(), rest);
 }
 
+// One stage from the selection's play button to the result screen's home button, won and lost:
+// a creature worth 7 sugar is shot, a shot costs the wall `damage`, and the settlement pays
+// ceil(7 x 0.5) = 4 coins for the sugar, 1 a point of the wall's health left and, on a win,
+// stage 3's bonus of 70.
+TEST_F(StageRunTest, AStageFromThePlayButtonToTheHubSettlesItsCoinsCountersSavesAndScores) {
+    host_.answerBool("isLoggedInGoogle", true);
+    ASSERT_DOUBLE_EQ(LeanPlumVariable::CoinFactorSugar, 0.5);
+    ASSERT_DOUBLE_EQ(LeanPlumVariable::CoinFactorHealth, 1.0);
+    struct Case {
+        const char* name;
+        int damage;
+        uint32_t coins;  // credited
+        uint32_t completed;
+        uint32_t failed;
+        size_t livesTaken;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"won", 12, 4 + 88 + 70, 1, 0, 0, "Victory"},
+        {"lost", 100, 4, 0, 1, 1, "Defeat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inventory::setItemCount(Inventory::COINS, 1000);
+        host_.clear();
+        const uint32_t earned = total(COINS_EARNED);
+        const uint32_t killed = total(GLOBBO_KILLED);
+        const uint32_t shot = total(GLOBBO_SHOT);
+        const uint32_t byWeapon = total(KILLED_BY_KITCHENZOOKA);
+        const uint32_t completed = total(STAGES_COMPLETED);
+        const uint32_t failed = total(STAGES_FAILED);
+
+        GameScene* stage = stageWithoutWavesLeft(2);
+        ASSERT_NE(stage, nullptr);
+        Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 280));
+        ASSERT_NE(target, nullptr);
+        target->m_sugarCount = 7;
+        touchDown(engine::Vec2(170, 400));
+        advance(6);
+        touchUp(engine::Vec2(170, 400));
+        ASSERT_EQ(total(GLOBBO_KILLED), killed + 1);
+        shotLands(c.damage);
+        clearField();
+        step(2);
+        ASSERT_EQ(stage->state, GameScene::OVER);
+
+        // Settled at the end: coins, counters, saves and the two scores.
+        ResultScreen* result = stage->resultScreen;
+        EXPECT_EQ(result->m_heading->getString(), c.heading);
+        EXPECT_EQ(coins(), 1000 + c.coins);
+        EXPECT_EQ(total(COINS_EARNED) - earned, c.coins);
+        EXPECT_EQ(total(GLOBBO_SHOT) - shot, 1u);
+        EXPECT_EQ(total(KILLED_BY_KITCHENZOOKA) - byWeapon, 1u);
+        EXPECT_EQ(total(STAGES_COMPLETED) - completed, c.completed);
+        EXPECT_EQ(total(STAGES_FAILED) - failed, c.failed);
+        for (Counters counter : {GLOBBO_KILLED, GLOBBO_SHOT, SUGAR_COLLECTED, SUGAR_USED}) {
+            EXPECT_EQ(run(counter), 0) << counter;  // the next stage counts afresh
+        }
+        EXPECT_EQ(host_.countOf("consumeLife"), c.livesTaken);
+        const auto boards = host_.callsOf("updateLeaderboardScore");
+        ASSERT_EQ(boards.size(), 2u);
+        EXPECT_EQ(boards[0].args,
+                  (std::vector<std::string>{ZOZI_LEADERBOARD_POWERUP_KILLS,
+                                            std::to_string(total(KILLED_BY_POWERUP))}));
+        EXPECT_EQ(boards[1].args, (std::vector<std::string>{ZOZI_LEADERBOARD_PROJECTILE_KILLS,
+                                                            std::to_string(total(GLOBBO_SHOT))}));
+        EXPECT_EQ(zozi_test::readFile(Analytics::filePath()),
+                  Analytics::sharedAnalytics()->toBytes());
+        Inventory::setItemCount(Inventory::COINS, 0);
+        ASSERT_TRUE(Inventory::load());
+        EXPECT_EQ(coins(), 1000 + c.coins);
+
+        // The popup, counted up, leads home through its button.
+        advance(2.6f);
+        ASSERT_TRUE(result->isVisible());
+        result->skipClicked(nullptr);
+        step(1);
+        ASSERT_TRUE(result->actionButton->isVisible());
+        tapNode(result->actionButton);
+        advance(6);
+        EXPECT_NE(dynamic_cast<HomeScene*>(director()->getRunningScene()), nullptr);
+        EXPECT_EQ(coins(), 1000 + c.coins);  // nothing more on the way
+        EXPECT_EQ(host_.countOf("updateLeaderboardScore"), 2u);
+        EXPECT_EQ(host_.countOf("consumeLife"), c.livesTaken);
+    }
+}
+
 TEST_F(StageRunTest, TheEndlessModeIsChosenByShootingASignAndLoopsHarder) {
     GameScene* stage = startStage(0, true);
     ASSERT_NE(stage, nullptr);
@@ -330,6 +420,84 @@ TEST_F(StageRunTest, TheEndlessModeIsChosenByShootingASignAndLoopsHarder) {
     EXPECT_NEAR(stage->damageFactor, StagesSystem::m_EndlessParams.globboDamageFactor, 1e-6);
     EXPECT_NEAR(stage->speedFactor, StagesSystem::m_EndlessParams.globboSpeed, 1e-6);
     EXPECT_GT(stage->endlessWaves, 1);
+}
+
+// With fewer areas than signs, a sign without its area draws the card's own creature; the run is
+// chosen, played and ended all the same.
+TEST_F(StageRunTest, TheEndlessSignsStandWithFewerAreasThanSigns) {
+    struct Case {
+        size_t areas;
+        std::vector<std::string> unmatched;
+    };
+    const Case cases[] = {{1,
+                           {"1 for the endless sign Easy", "2 for the endless sign Medium",
+                            "3 for the endless sign Hard"}},
+                          {2, {"2 for the endless sign Medium", "3 for the endless sign Hard"}}};
+    const std::vector<Areas> shipped = StagesSystem::m_Areas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.areas);
+        ASSERT_GT(shipped.size(), c.areas);
+        StagesSystem::m_Areas.assign(shipped.begin(), shipped.begin() + static_cast<long>(c.areas));
+        zozi_test::LogCapture log;
+        GameScene* stage = startStage(0, true);
+        ASSERT_NE(stage, nullptr);
+        stage->aimPoint = engine::Vec2(20, 70);
+        step(1);
+        EXPECT_EQ(log.count("for the endless sign"), c.unmatched.size());
+        for (const std::string& line : c.unmatched) {
+            EXPECT_TRUE(log.contains("no area " + line)) << line;
+        }
+        for (int tag : {16, 32, 48}) {
+            ASSERT_NE(stage->getChildByTag(tag), nullptr) << tag;
+        }
+        advance(2.1f);
+        stage->aimPoint = stage->getChildByTag(48)->getPosition();
+        for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
+            step(1);
+        }
+        EXPECT_EQ(stage->endlessMode, 3);
+        stage->aimPoint = engine::Vec2(20, 470);
+        advance(3);
+        EXPECT_EQ(stage->endlessWaves, 1);
+        stage->m_pCannon->m_health = 1;
+        shotLands(10);
+        EXPECT_EQ(stage->state, GameScene::OVER);
+        EXPECT_NE(stage->getChildByTag(EndlessRewardScreen::kTag), nullptr);
+        advance(1);
+    }
+}
+
+// A "wave_start" entry that is no list of sounds, or an empty one: the waves start silent and the
+// stage is played to its end.
+TEST_F(StageRunTest, WavesStartSilentWithoutAListOfWaveSounds) {
+    const rapidjson::Value& shipped = GameConfig::config["sfx"]["wave_start"];
+    ASSERT_TRUE(shipped.IsArray() && !shipped.Empty() && shipped[0].IsString());
+    const std::string sound = shipped[0].GetString();
+    for (const char* kind : {"empty list", "number", "object"}) {
+        SCOPED_TRACE(kind);
+        rapidjson::Value& sounds = GameConfig::config["sfx"]["wave_start"];
+        if (std::string(kind) == "empty list") {
+            sounds.SetArray();
+        } else if (std::string(kind) == "number") {
+            sounds.SetInt(3);
+        } else {
+            sounds.SetObject();
+        }
+        zozi_test::LogCapture log;
+        GameScene* stage = startStage(0);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->wavesSpawned, 1);
+        EXPECT_FALSE(creatures().empty());
+        for (int wave = 0; wave < 10 && stage->state != GameScene::OVER; ++wave) {
+            clearField();
+            step(2);
+        }
+        EXPECT_EQ(stage->state, GameScene::OVER);
+        EXPECT_TRUE(stage->resultScreen->won);
+        EXPECT_EQ(log.count("\"wave_start\" is not a list of sounds"), 3u);  // once a wave
+        EXPECT_EQ(audio()->effectPlayCount(sound), 0u);
+        advance(3);
+    }
 }
 
 TEST_F(StageRunTest, TheEndOfAnEndlessRunKeepsItsBestsAndPaysLivesForItsWaves) {

@@ -2,13 +2,15 @@
 // The fixture of whole stages: the front end's fixture (shipped assets, configuration and level
 // data, a phone with 5 lives), the player's starting items granted, the tutorials and the
 // first-damage tip already seen (tests that want them turn them back on), and helpers that
-// build a stage as the map does, press its overlay's play button, put creatures on the field
-// and read the counters.
+// build a stage as the map does, press its overlay's play button, put creatures on the field,
+// read the counters and swap in a scene file that lacks some of its members.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Classes/frontend/FrontendTest.h"
+#include "base/FileUtils.h"
 #include "data/Analytics.h"
 #include "data/Inventory.h"
 #include "data/PlayerData.h"
@@ -104,6 +106,44 @@ class StageTest : public FrontendTest {
             n += creature->m_isDead ? 0 : 1;
         }
         return n;
+    }
+
+    // Points the asset path at a copy of the shipped assets in which the scene file (a path
+    // under the assets) has each quoted member name renamed "gone"; false (with a failure) when
+    // the file lacks one of them.
+    bool useAssetsWithout(const std::string& file, const std::vector<std::string>& members) {
+        namespace fs = std::filesystem;
+        const std::string copy = writable_ + "/assets";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        const fs::path changed = fs::path(file).begin()->string();
+        for (const auto& entry : fs::directory_iterator(ZOZI_SOURCE_ASSETS)) {
+            if (entry.path().filename() != changed) {
+                fs::create_symlink(entry.path(), copy + "/" + entry.path().filename().string());
+            }
+        }
+        if (changed != file) {  // a file in a folder: the folder's other files stay shared
+            const fs::path folder = fs::path(ZOZI_SOURCE_ASSETS) / changed;
+            fs::create_directories(copy + "/" + changed.string());
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                fs::create_symlink(entry.path(),
+                                   fs::path(copy) / changed / entry.path().filename());
+            }
+            fs::remove(copy + "/" + file);
+        }
+        std::string text = readFile(std::string(ZOZI_SOURCE_ASSETS) + "/" + file);
+        for (const std::string& member : members) {
+            const std::string quoted = "\"" + member + "\"";
+            const size_t at = text.find(quoted);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << file << " has no member " << member;
+                return false;
+            }
+            text.replace(at, quoted.size(), "\"gone\"");
+        }
+        writeFile(copy + "/" + file, text);
+        engine::FileUtils::setAssetPath(copy);
+        return true;
     }
 
     static uint16_t run(Counters counter) {
