@@ -323,4 +323,38 @@ TEST_F(MapHandlerTest, ABossTheLevelDataCannotGiveIsLeftOutOrDrawnAsTheFallbackC
     StagesSystem::m_Stages = stages;
 }
 
+TEST_F(MapHandlerTest, AChildWithoutAColourForAPartStillShowsInItsCageUncoloured) {
+    struct Case {
+        const char* partcol;  // the entry's "partcol" as JSON, or nullptr for none
+    };
+    const Case cases[] = {{nullptr}, {"\"60,180,75,255\""}, {"[]"}, {"[7]"}, {"{}"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.partcol != nullptr ? c.partcol : "none");
+        GameConfig::reset();
+        GameConfig::initialize();
+        GameConfig::isScrollOnTop = false;
+        rapidjson::Value& entry = GameConfig::config["children"]["11"];
+        entry.RemoveMember("partcol");
+        if (c.partcol != nullptr) {
+            rapidjson::Document value;
+            value.Parse(c.partcol);
+            ASSERT_FALSE(value.HasParseError());
+            entry.AddMember("partcol", rapidjson::Value(value, GameConfig::config.GetAllocator()),
+                            GameConfig::config.GetAllocator());
+        }
+        zozi_test::LogCapture logs;
+        MapHandler* map = openMap();
+        ASSERT_NE(map, nullptr);
+        Children* child = childOfType(map, "11");
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(logs.contains("\"11\": part 0 has no colour in \"partcol\""));
+        EXPECT_TRUE(child->isVisible());
+        EXPECT_EQ(child->getAnimation()->getParent(), child);
+        EXPECT_EQ(child->getAnimation()->currentSectionName(), "locked");
+        EXPECT_EQ(child->getAnimation()->getPartSprite("shirt")->getColor(),
+                  Color3B(255, 255, 255));
+        EXPECT_EQ(childrenOn(map).size(), 10u);
+    }
+}
+
 }  // namespace
