@@ -170,6 +170,10 @@ bool MapHandler::bossTypeOfArea(int area, std::string* type) {
 void MapHandler::getBossOnMap() {
     const int saved = childrenSaved();
     const float walk = 150.0f * GameConfig::ScaleFactorForUIMin;
+    if (StagesSystem::m_Areas.size() < static_cast<size_t>(kAreaCount)) {
+        engine::log("MapHandler: the level data has %zu of the %d areas; the others have no boss",
+                    StagesSystem::m_Areas.size(), kAreaCount);
+    }
     for (int i = 0; i < kAreaCount; ++i) {
         std::string type;
         if (!bossTypeOfArea(i, &type)) {

@@ -130,6 +130,8 @@ bool Enemy::init(const std::string& type) {
     m_type = type;
     const rapidjson::Value* e = creatureEntry(m_type);
     if (e == nullptr) {
+        engine::log("Enemy::init: no creature %s in the configuration; drawn as %s", type.c_str(),
+                    kFallbackType);
         m_type = kFallbackType;
         e = creatureEntry(m_type);
     }

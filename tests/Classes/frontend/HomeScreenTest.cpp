@@ -23,6 +23,7 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+using I = Inventory;
 
 class HomeScreenTest : public zozi_test::FrontendTest {
   protected:
@@ -111,6 +112,52 @@ TEST_F(HomeScreenTest, TheHubShowsCoinsLivesAndChildrenAndSendsTheRunRowsOncePer
     host_.clear();
     enterHub();
     EXPECT_TRUE(host_.callsOf("logCounter").empty());
+}
+
+TEST_F(HomeScreenTest, TheRunRowsNameNoWallOrPowerUpTheConfigurationDoesNotList) {
+    struct Case {
+        int wall;      // the stored wall level
+        int powerUps;  // the entries of "powerups" kept, -1 for all
+        int powerUp;   // the only power-up owned
+        const char* wallName;
+        const char* powerUpName;
+        const char* log;  // nullptr when nothing is missing
+    };
+    const Case cases[] = {
+        {4, -1, I::POWERUP6, "Wall level 5", "Masala Tornado", nullptr},
+        {5, -1, I::DOG, "", "Dentures", "\"walls\" has no entry 5"},
+        {255, -1, I::DOG, "", "Dentures", "\"walls\" has no entry 255"},
+        {0, 3, I::POWERUP6, "Wall level 1", "", "\"powerups\" has no entry 6"},
+        {0, 3, I::SCREAM, "Wall level 1", "", "\"powerups\" has no entry 4"},
+        {0, 0, I::CHAPPAL_OF_DEATH, "Wall level 1", "", "\"powerups\" has no entry 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wall) + " " + std::to_string(c.powerUp));
+        GameConfig::reset();
+        GameConfig::initialize();
+        rapidjson::Value& powerUps = GameConfig::config["powerups"];
+        while (c.powerUps >= 0 && powerUps.Size() > static_cast<rapidjson::SizeType>(c.powerUps)) {
+            powerUps.PopBack();
+        }
+        Inventory::UpgradeList[I::WALL] = static_cast<uint8_t>(c.wall);
+        for (int item = I::CHAPPAL_OF_DEATH; item <= I::POWERUP6; ++item) {
+            Inventory::UnlockList[item] = 0;
+        }
+        Inventory::unlockItem(static_cast<I::Items>(c.powerUp));
+        HomeScreen::sessionDataLogged = false;
+        host_.clear();
+        zozi_test::LogCapture logs;
+        ASSERT_NE(enterHub(), nullptr);
+        step(1);
+        EXPECT_EQ(rowOf("session_wall"), (Strings{"session_wall", "", c.wallName,
+                                                  std::to_string(c.wall), "", "", "", "", "", ""}));
+        EXPECT_EQ(rowOf("session_powerups").at(2), c.powerUpName);
+        EXPECT_EQ(rowOf("session_powerups").at(3), "0");
+        if (c.log != nullptr) {
+            EXPECT_TRUE(logs.contains(c.log));
+        }
+        EXPECT_EQ(rowEvents().back(), "user_login");
+    }
 }
 
 TEST_F(HomeScreenTest, TheMarkersAndTheCallToActionPointAtWhatThePlayerCanAfford) {

@@ -263,4 +263,98 @@ TEST_F(MapHandlerTest, AChildTakesItsConfiguredPartColours) {
     EXPECT_EQ(child->getAnimation()->getPartSprite("body")->getColor(), Color3B(255, 255, 255));
 }
 
+TEST_F(MapHandlerTest, ABossTheLevelDataCannotGiveIsLeftOutOrDrawnAsTheFallbackCreature) {
+    useWalkingBosses();
+    constexpr int kKeep = -2;
+    struct Case {
+        int areas;          // the areas the level data keeps
+        int end;            // the last stage of area 3, or kKeep
+        bool noWaves;       // that stage has no waves
+        bool noCreatures;   // its last wave names no creature
+        const char* jtype;  // the creature its last wave names first, or nullptr to keep it
+        const char* log;
+        const char* boss;  // the creature area 3 shows all the same, or nullptr for none
+    };
+    const Case cases[] = {
+        {10, -1, false, false, nullptr, "area 3 has no boss in its last stage -1", nullptr},
+        {10, 75, false, false, nullptr, "area 3 has no boss in its last stage 75", nullptr},
+        {10, 32767, false, false, nullptr, "area 3 has no boss in its last stage 32767", nullptr},
+        {10, kKeep, true, false, nullptr, "area 3 has no boss in its last stage 27", nullptr},
+        {10, kKeep, false, true, nullptr, "area 3 has no boss in its last stage 27", nullptr},
+        {10, kKeep, false, false, "NoSuchGlobbo", "no creature NoSuchGlobbo", "Tobrel1"},
+        {3, kKeep, false, false, nullptr, "the level data has 3 of the 10 areas", nullptr},
+    };
+    const std::vector<Areas> areas = StagesSystem::m_Areas;
+    const std::vector<Stage> stages = StagesSystem::m_Stages;
+    ASSERT_EQ(areas.size(), 10u);
+    ASSERT_EQ(areas[3].end, 27);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        StagesSystem::m_Areas = areas;
+        StagesSystem::m_Stages = stages;
+        StagesSystem::m_Areas.resize(static_cast<size_t>(c.areas));
+        if (c.end != kKeep) {
+            StagesSystem::m_Areas[3].end = static_cast<int16_t>(c.end);
+        }
+        std::vector<Wave>& waves = StagesSystem::m_Stages[27].waves;
+        if (c.noWaves) {
+            waves.clear();
+        }
+        if (c.noCreatures) {
+            waves.back().probabilities.clear();
+        }
+        if (c.jtype != nullptr) {
+            waves.back().probabilities.front().jtype = c.jtype;
+        }
+        zozi_test::LogCapture logs;
+        MapHandler* map = openMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(logs.contains(c.log));
+        Enemy* boss = map->bossOfArea(3);
+        EXPECT_EQ(boss != nullptr, c.boss != nullptr);
+        if (boss != nullptr && c.boss != nullptr) {
+            EXPECT_EQ(boss->m_type, c.boss);
+        }
+        EXPECT_NE(map->bossOfArea(2), nullptr);
+        EXPECT_EQ(map->bossOfArea(4) != nullptr, c.areas > 4);
+        advance(2.0f);
+    }
+    StagesSystem::m_Areas = areas;
+    StagesSystem::m_Stages = stages;
+}
+
+TEST_F(MapHandlerTest, AChildWithoutAColourForAPartStillShowsInItsCageUncoloured) {
+    struct Case {
+        const char* partcol;  // the entry's "partcol" as JSON, or nullptr for none
+    };
+    const Case cases[] = {{nullptr}, {"\"60,180,75,255\""}, {"[]"}, {"[7]"}, {"{}"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.partcol != nullptr ? c.partcol : "none");
+        GameConfig::reset();
+        GameConfig::initialize();
+        GameConfig::isScrollOnTop = false;
+        rapidjson::Value& entry = GameConfig::config["children"]["11"];
+        entry.RemoveMember("partcol");
+        if (c.partcol != nullptr) {
+            rapidjson::Document value;
+            value.Parse(c.partcol);
+            ASSERT_FALSE(value.HasParseError());
+            entry.AddMember("partcol", rapidjson::Value(value, GameConfig::config.GetAllocator()),
+                            GameConfig::config.GetAllocator());
+        }
+        zozi_test::LogCapture logs;
+        MapHandler* map = openMap();
+        ASSERT_NE(map, nullptr);
+        Children* child = childOfType(map, "11");
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(logs.contains("\"11\": part 0 has no colour in \"partcol\""));
+        EXPECT_TRUE(child->isVisible());
+        EXPECT_EQ(child->getAnimation()->getParent(), child);
+        EXPECT_EQ(child->getAnimation()->currentSectionName(), "locked");
+        EXPECT_EQ(child->getAnimation()->getPartSprite("shirt")->getColor(),
+                  Color3B(255, 255, 255));
+        EXPECT_EQ(childrenOn(map).size(), 10u);
+    }
+}
+
 }  // namespace

@@ -445,6 +445,53 @@ TEST_F(ShopTest, EquippingAWeaponGivesThePreviousCardItsEquipButtonBack) {
     EXPECT_TRUE(logs.contains("no card of WEAPON1 beside this one"));
 }
 
+TEST_F(ShopTest, UsingAPowerUpRefreshesOnlyAPowerUpCardOfTheItemPutAway) {
+    enum class Beside { CARD, PLAIN_NODE, OTHER_CARD, NOTHING };
+    struct Case {
+        Beside beside;  // what holds the place of DOG's card
+        bool logged;
+    };
+    const Case cases[] = {{Beside::CARD, false},
+                          {Beside::PLAIN_NODE, true},
+                          {Beside::OTHER_CARD, true},
+                          {Beside::NOTHING, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.beside));
+        Inventory::EquippedItems[1] = I::CHAPPAL_OF_DEATH;
+        Inventory::EquippedItems[2] = I::DOG;
+        PowerUpInfo::isFirst = false;
+        Inventory::unlockItem(I::KULFI);
+        std::vector<PowerUpInfo*> cards = PowerUpInfo::getWeaponsInfoList();
+        ASSERT_EQ(cards.size(), 7u);
+        engine::Node* row = engine::Node::create();
+        // CHAPPAL_OF_DEATH's card, what stands where DOG's card belongs, KULFI's card; or
+        // KULFI's card alone. The cards left out are freed at the next frame.
+        if (c.beside != Beside::NOTHING) {
+            row->addChild(cards[0]);
+        }
+        if (c.beside == Beside::CARD) {
+            row->addChild(cards[1]);
+        } else if (c.beside == Beside::PLAIN_NODE) {
+            row->addChild(engine::Node::create());
+        } else if (c.beside == Beside::OTHER_CARD) {
+            row->addChild(cards[3]);
+        }
+        row->addChild(cards[2]);
+        show(row);
+        if (c.beside == Beside::CARD) {
+            EXPECT_EQ(cards[1]->actionButton->getTextLabel()->getString(), "In use");
+        }
+        zozi_test::LogCapture logs;
+        cards[2]->actionClicked(nullptr);  // KULFI takes DOG's slot
+        EXPECT_EQ(Inventory::EquippedItems[2], I::KULFI);
+        EXPECT_EQ(cards[2]->actionButton->getTextLabel()->getString(), "In use");
+        EXPECT_EQ(logs.contains("no card of DOG beside this one"), c.logged);
+        if (c.beside == Beside::CARD) {
+            EXPECT_EQ(cards[1]->actionButton->getTextLabel()->getString(), "Use");
+        }
+    }
+}
+
 TEST_F(ShopTest, TheWeaponCounterGrowsOnlyPastTheBestLevelYetReached) {
     Inventory::unlockItem(I::WEAPON1);
     Inventory::setItemCount(I::COINS, 90000);

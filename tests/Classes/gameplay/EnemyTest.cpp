@@ -149,8 +149,10 @@ TEST_F(EnemyScaledTest, ReadsItsEntryWithTheScaleFactors) {
 }
 
 TEST_F(EnemyTest, UnknownTypeReadsTobrel) {
+    zozi_test::LogCapture log;
     Enemy* e = addCreature("NoSuchGlobbo", engine::Vec2(100, 300));
     ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(log.contains("no creature NoSuchGlobbo in the configuration; drawn as Tobrel1"));
     EXPECT_EQ(e->m_type, "Tobrel1");
     EXPECT_EQ(e->getAnim()->getFilePath(),
               std::string(ZOZI_SOURCE_ASSETS) + "/Globbos/Tobrel1.sam");
