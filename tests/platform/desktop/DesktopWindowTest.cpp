@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/HeadlessContext.h"
 #include "support/TestEnvironment.h"
 
 namespace zozi_test {
@@ -55,6 +56,13 @@ TEST(DesktopWindowTest, FittingSizeIsTheDesignTimesTheLargestWholeFactorThatFits
 // driver cannot make the window and its GL ES 2 context.
 class OffscreenWindowTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        // SDL ends its EGL display with each window, and Mesa's driver, unloaded then, leaves
+        // allocations that LeakSanitizer reports. A surfaceless display opened once keeps the
+        // driver loaded: the headless context leaves its display initialised when it closes.
+        render::HeadlessContext held;
+        held.open(1, 1);
+    }
     void SetUp() override {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
