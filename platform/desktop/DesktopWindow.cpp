@@ -26,12 +26,18 @@ bool DesktopWindow::displayAvailable() {
 }
 
 engine::Size DesktopWindow::fittingSize() {
-    SDL_Rect usable;
-    int factor = 1;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        // Leave room for the window's frame.
-        factor = std::max(1, std::min((usable.w - 16) / 320, (usable.h - 64) / 480));
+    SDL_Rect usable = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 0, 0};  // unknown: the design size itself
     }
+    return fittingSizeFor(usable.w, usable.h);
+}
+
+engine::Size DesktopWindow::fittingSizeFor(int usableWidth, int usableHeight) {
+    // Compared before the frame is taken off, so that no size can overflow.
+    const int across = usableWidth > 16 ? (usableWidth - 16) / 320 : 0;
+    const int down = usableHeight > 64 ? (usableHeight - 64) / 480 : 0;
+    const int factor = std::max(1, std::min(across, down));
     return engine::Size(320.0f * static_cast<float>(factor), 480.0f * static_cast<float>(factor));
 }
 

@@ -35,6 +35,11 @@ class DesktopWindow {
     // The window size for the 320 x 480 design scaled by the largest whole factor that fits the
     // usable screen (at least 1); SDL's video must be up.
     static engine::Size fittingSize();
+    // The same for a usable screen of usableWidth x usableHeight pixels: 320k x 480k for the
+    // largest whole k whose window with room for its frame (16 pixels across, 64 down) fits,
+    // 320k + 16 <= usableWidth and 480k + 64 <= usableHeight; k is 1 when not even the design
+    // fits (sizes of 0 or below included).
+    static engine::Size fittingSizeFor(int usableWidth, int usableHeight);
 
     // Opens the window (0 x 0: the fitting size) with a GL ES 2 context made current. False
     // (logged with SDL's error) when it cannot.
