@@ -94,14 +94,14 @@ void QuestSystem::load() {
     }
     SaveJournal::recover();
     std::string bytes;
-    bool haveFile = engine::FileUtils::readFile(saveFilePath(), &bytes, kMaxSaveBytes);
-    if (!haveFile && engine::FileUtils::readFileStart(saveFilePath(), &bytes, 2) &&
-        bytes.size() == 2) {
+    // One byte past the largest state tells an oversized file from a whole one in one read.
+    bool haveFile = engine::FileUtils::readFileStart(saveFilePath(), &bytes, kMaxSaveBytes + 1);
+    if (haveFile && bytes.size() > kMaxSaveBytes) {
         // Too large for any quest's tasks: its quest number still holds, its tasks start afresh.
         engine::log(
             "QuestSystem: quest.dat is larger than any quest's state; only its quest "
             "number is used");
-        haveFile = true;
+        bytes.resize(2);
     }
     if (haveFile && bytes.size() < 2) {
         engine::log("QuestSystem: quest.dat has %zu bytes, no quest number; not used",

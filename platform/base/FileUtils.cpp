@@ -95,6 +95,21 @@ bool writeAll(int fd, const std::string& data, bool cutShort) {
     return true;
 }
 
+// Opens a regular file for reading; -1 when it cannot be opened or (logged under the caller's
+// name) is not a regular file. *info holds its status on success.
+int openRegularFile(const std::string& path, const char* caller, struct stat* info) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+        log("FileUtils::%s: %s is not a regular file", caller, path.c_str());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 std::string FileUtils::getWritablePath() {
@@ -140,14 +155,9 @@ bool FileUtils::isFileExist(const std::string& path) {
 
 bool FileUtils::readFile(const std::string& path, std::string* out, size_t maxBytes) {
     out->clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        log("FileUtils::readFile: %s is not a regular file", path.c_str());
-        ::close(fd);
+    int fd = openRegularFile(path, "readFile", &info);
+    if (fd < 0) {
         return false;
     }
     if (static_cast<uint64_t>(info.st_size) > maxBytes) {
@@ -191,14 +201,9 @@ bool FileUtils::readFile(const std::string& path, std::string* out, size_t maxBy
 
 bool FileUtils::readFileStart(const std::string& path, std::string* out, size_t count) {
     out->clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        log("FileUtils::readFileStart: %s is not a regular file", path.c_str());
-        ::close(fd);
+    int fd = openRegularFile(path, "readFileStart", &info);
+    if (fd < 0) {
         return false;
     }
     std::string data(count, '\0');
