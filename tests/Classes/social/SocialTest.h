@@ -14,6 +14,7 @@
 #include "frontend/PopupContainer.h"
 #include "network/HttpClient.h"
 #include "social/GiftCache.h"
+#include "support/PopupLookup.h"
 
 namespace zozi_test {
 
@@ -35,16 +36,10 @@ class SocialTest : public FrontendTest {
     static constexpr float kShowSeconds = 0.35f;
     static constexpr float kHideSeconds = 0.25f;
 
-    // The popup of the screen's newest host (the first child of its content node) as T, or
-    // null.
+    // The shared lookup, reachable from the suites' own namespaces.
     template <class T>
     static T* popupIn(PopupScreen* screen) {
-        PopupContainer* host = screen != nullptr ? screen->getCurrentPopup() : nullptr;
-        if (host == nullptr || host->content() == nullptr ||
-            host->content()->getChildren().empty()) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(host->content()->getChildren().front());
+        return zozi_test::popupIn<T>(screen);
     }
 
     // The phone is online and logged in to Facebook (and Google when asked).

@@ -30,12 +30,14 @@
 #include "social/PromoMessageBox.h"
 #include "social/ShareScreen.h"
 #include "social/SocialSettings.h"
+#include "support/PopupLookup.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
 namespace java_host = zozi_jni_test::java_host;
 using Strings = std::vector<std::string>;
+using zozi_test::popupIn;
 
 class SocialFlowTest : public zozi_jni_test::JniTest {
   protected:
@@ -98,16 +100,6 @@ class SocialFlowTest : public zozi_jni_test::JniTest {
         for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
             director->mainLoop(1.0f / 60.0f);
         }
-    }
-    // The popup of the screen's newest host as T, or null.
-    template <class T>
-    static T* popupIn(PopupScreen* screen) {
-        PopupContainer* host = screen != nullptr ? screen->getCurrentPopup() : nullptr;
-        if (host == nullptr || host->content() == nullptr ||
-            host->content()->getChildren().empty()) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(host->content()->getChildren().front());
     }
     // A button with the tag, as the popups' handlers get it.
     static engine::Node* button(int tag) {
