@@ -121,6 +121,9 @@ engine::Image* PictureRunner::capture(const SceneFactory& factory, const Request
             image = nullptr;
         }
     }
+    if (request.inspect) {
+        request.inspect(director->getRunningScene());
+    }
     // The reset drains the pool; the picture's own reference goes back to it for the caller.
     director->reset();
     if (image != nullptr) {

@@ -43,6 +43,9 @@ struct Request {
     std::vector<Tap> taps;
     // The director shows its frame statistics in the picture.
     bool stats = false;
+    // Called with the running scene once the last frame is drawn, before the scene goes: lets a
+    // test find the nodes it checks and where they lie in the picture.
+    std::function<void(engine::Scene*)> inspect;
 
     Request& size(int w, int h) {
         width = w;

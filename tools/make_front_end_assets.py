@@ -117,6 +117,22 @@ def label(text, pos, size=20, member=None, color=None, custom_class=None, **extr
     return n
 
 
+# The dark ink of headings on the cream panels, and the light edge under it.
+HEADING_INK = (150, 62, 20)
+HEADING_EDGE = (255, 250, 235)
+
+
+def shadow_label(text, pos, size=20, member=None, face=HEADING_INK, shadow=HEADING_EDGE,
+                 offset=(1, 1), **extra):
+    """A shadow label whose face takes the colour given and whose shadow, offset to the lower
+    right, the other: the face is made white when the text is set, and the custom
+    "shadowColor" (applied after the text) hands the label's colour to the face."""
+    n = label(text, pos, size, member=member, color=face, custom_class="ShadowLabel", **extra)
+    n["custom"] = {"shadowColor": "%d,%d,%d,255" % tuple(shadow[:3]),
+                   "shadowOffset": "{%g,%g}" % offset}
+    return n
+
+
 def sprite(frame, pos, **extra):
     n = node("Sprite", position=list(pos), spriteFrame=frame)
     n.update(extra)
@@ -162,9 +178,16 @@ POP_IN = {"show": {"scale": keys((0, 0.2), (0.25, 1.05, "easeOut"), (0.3, 1))},
           "hide": {"scale": keys((0, 1), (0.2, 0.0, "easeIn"))}}
 
 
+# How far below the window's middle the host holds its popup, so that the tab heading above it
+# stays clear of the hub's top bar.
+HOSTED_DROP = 30
+
+
 def popup_host():
     """The popup host: a backdrop (tag 11) the host scales over the window, the popup's place
-    (tag 10), the tab heading and the close button; the popup grows in and shrinks away."""
+    (tag 10), the tab heading and the close button; the popup grows in and shrinks away. Every
+    popup the host holds brings its own close button inside its panel, so the host's stays
+    hidden (it is still the file's "closeButton", and the back key still closes the host)."""
     picture("HomeScreen/Popup/Backdrop.png", 100, 120, (10, 10, 30, 170))
     close_icon("HomeScreen/Popup/Close.png", 36)
     scene("HomeScreen/WeaponScroller.ccbi", node(
@@ -172,15 +195,15 @@ def popup_host():
             sprite("HomeScreen/Popup/Backdrop.png", (0, 0), tag=11, animations={
                 "show": {"opacity": keys((0, 0), (0.2, 255))},
                 "hide": {"opacity": keys((0, 255), (0.2, 0))}}),
-            node("Node", tag=10, position=[0, 0], animations=POP_IN),
-            # The heading and the close button grow with the popups the host holds.
-            label("", (0, 200), 24, member="tabHeading", positionType="scaled",
+            node("Node", tag=10, position=[0, -HOSTED_DROP], positionType="scaled",
+                 animations=POP_IN),
+            # The heading grows with the popups the host holds, just above their panels.
+            label("", (0, 166), 24, member="tabHeading", positionType="scaled",
                   scaleType="scaled", scale=1,
                   animations={"show": {"visible": keys((0, True))},
                               "hide": {"visible": keys((0, True), (0.1, False))}}),
             menu([image_button("closeButton", "hide", CLOSE, (135, 205))], scaleType="scaled",
-                 scale=1, animations={"hide": {"visible": keys((0, True), (0.1, False))},
-                                      "show": {"visible": keys((0, True))}}),
+                 scale=1, visible=False),
         ]), sequences=[("show", 0.3), ("hide", 0.2)])
 
 
@@ -193,21 +216,21 @@ def dialogs():
     scene("DialogBoxes/ConfirmationPopup.ccbi", node(
         "Node", customClass="DavuZeziBuy", children=[node("Node", animations=POP_IN, children=[
             sprite("DialogBoxes/Panel.png", (0, 0)),
-            label("Are you sure?", (0, 62), 22, member="Heading", custom_class="ShadowLabel"),
+            shadow_label("Are you sure?", (0, 62), 22, member="Heading"),
             label("", (0, 14), 15, member="Timer", color=(60, 40, 30), dimensions=[240, 60],
                   hAlign="center", vAlign="center"),
             menu([
                 text_button("LeftButton", None, "Green_Button.png", (-62, -52), "Yes",
                             scale=0.85),
                 text_button("RightButton", None, "Blue_Button.png", (62, -52), "No", scale=0.85),
-                text_button("closeButton", None, CLOSE, (122, 78), "X"),
+                text_button("closeButton", None, CLOSE, (122, 78), ""),
             ]),
         ])]), sequences=[("show", 0.3), ("hide", 0.2)], sheets=[BUTTONS])
     # The lives dialog.
     scene("DialogBoxes/BuyDavuZezi.ccbi", node(
         "Node", customClass="DavuZeziBuy", children=[
             sprite("DialogBoxes/LivesPanel.png", (0, 0)),
-            label("Davu Zezi", (0, 88), 24, member="Heading", custom_class="ShadowLabel"),
+            shadow_label("Davu Zezi", (0, 88), 24, member="Heading"),
             sprite("DialogBoxes/ChaiCup.png", (-40, 30)),
             label("0", (10, 30), 30, member="Timer", color=(60, 40, 30)),
             label("lives left, more brewing", (0, -8), 13, member="rechargein",
@@ -217,7 +240,7 @@ def dialogs():
                             scale=0.85),
                 text_button("LeftButton", "askClicked", "Blue_Button.png", (62, -70), "Ask",
                             scale=0.85),
-                text_button("closeButton", "hide", CLOSE, (122, 102), "X"),
+                text_button("closeButton", "hide", CLOSE, (122, 102), ""),
             ]),
         ]), sheets=[BUTTONS])
 
@@ -503,7 +526,7 @@ def setting_panel():
                              "hide": {"scale": keys((0, 1), (0.2, 0.0, "easeIn"))}},
                  children=[
         sprite("HomeScreen/Settings/Panel.png", (130, 150)),
-        label("SETTINGS", (130, 272), 24, custom_class="ShadowLabel"),
+        shadow_label("SETTINGS", (130, 272), 24),
         label("Terms of Service", (70, 40), 24, member="tosText", scale=0.5, color=(40, 70, 160)),
         label("Privacy Policy", (190, 40), 24, member="privacyText", scale=0.5, color=(40, 70, 160)),
         menu(switches[0::2] + [
@@ -529,7 +552,9 @@ def buff_popup():
     colours = [(220, 80, 80, 255), (80, 160, 220, 255), (230, 130, 40, 255), (90, 200, 140, 255),
                (200, 90, 200, 255), (120, 120, 220, 255), (240, 200, 60, 255)]
     # Places as fractions of the window, so that the grid spreads over any window.
-    places = [(70, 320), (160, 320), (250, 320), (70, 200), (160, 200), (250, 200), (160, 80)]
+    # The host holds its popups a little below the window's middle: the grid sits higher so
+    # that its last card stays in the window.
+    places = [(70, 330), (160, 330), (250, 330), (70, 214), (160, 214), (250, 214), (160, 98)]
     places = [(x / 320.0, y / 480.0) for x, y in places]
     cards = []
     for k in range(1, 8):
@@ -554,9 +579,9 @@ def buff_popup():
             "hide": {"position": keys((0, [0.5, 0.875]), (0.2, [0.5, 7 / 6.0]))}}, children=[
             sprite("HomeScreen/Buffs/Banner.png", (0, 0)), label("BUFFS", (0, 0), 24)]),
     ] + cards + [
-        # Where the popup host has its own close button: both close the buffs.
+        # Right of the banner, clear of the hub's top bar and of the cards.
         node("Node", position=[0.5, 0.5], positionType="percent", children=[
-            menu([image_button(None, "NextClicked", CLOSE, (135, 205))])])]),
+            menu([image_button(None, "NextClicked", CLOSE, (138, 164))])])]),
         sequences=[("hide", 0.2)])
 
 

@@ -180,7 +180,7 @@ PRIZE = (132, 200)
 
 def quest_pictures():
     panel(QUEST + "Panel.png", 292, 392, CREAM, BROWN, 18, 4)
-    panel(QUEST + "Ribbon.png", 224, 44, (230, 130, 50, 255), (160, 80, 30, 255), 12, 3)
+    panel(QUEST + "Ribbon.png", 224, 44, (170, 80, 20, 255), (120, 55, 15, 255), 12, 3)
     panel(QUEST + "Row.png", ROW_W, ROW_H, (255, 248, 230, 255), (210, 170, 120, 255), 10, 2)
     panel(QUEST + "Card.png", CARD_W, CARD_H, (255, 230, 150, 255), (200, 140, 40, 255), 12, 3)
     panel(QUEST + "Prize.png", 210, 220, (255, 245, 215, 255), (200, 140, 40, 255), 20, 4)
@@ -218,7 +218,7 @@ def task_row(r):
             sprite(QUEST + "Clock.png", (7, 0)),
             label("", (18, 0), 11, member="TimerText" + n, color=[170, 60, 40],
                   anchor=[0, 0.5])]),
-        label("0%", (234, 27), 16, member="ProgressText" + n, color=[60, 130, 50]),
+        label("0%", (234, 27), 16, member="ProgressText" + n, color=[40, 110, 40]),
         node("Node", member="TickTask" + n, position=[234, 27], visible=False,
              children=[sprite(QUEST + "Tick.png", (0, 0))]),
     ])
@@ -249,7 +249,7 @@ def reward_card():
     px, py = PRIZE
     glow = prize_part(sprite(QUEST + "Glow.png", (px, py + 45)), 0.35, 0.2)
     glow["animations"]["blink"] = {"rotation": keys((0, 0), (1.6, 60))}
-    tap = prize_part(label("TAP TO COLLECT", (px, py - 82), 15, color=[230, 120, 40]), 0.45,
+    tap = prize_part(label("TAP TO COLLECT", (px, py - 82), 15, color=[170, 70, 10]), 0.45,
                      0.15)
     tap["animations"]["blink"] = {"opacity": keys((0, 255), (0.4, 70), (0.8, 255), (1.2, 70),
                                                   (1.6, 255))}
@@ -269,7 +269,7 @@ def reward_card():
                 animations={"show": {"scale": keys((0, 0.8), (0.3, 1.0, "easeOut"))}},
                 children=[
         sprite(QUEST + "Card.png", (CARD_W / 2, CARD_H / 2)),
-        label("REWARD", (CARD_W / 2, CARD_H - 13), 11, color=[170, 105, 30]),
+        label("REWARD", (CARD_W / 2, CARD_H - 13), 11, color=[120, 70, 15]),
         sprite(QUEST + "Coins.png", (44, 42), member="rewardIcon"),
         label("Reward: Coins", (82, 40), 12, member="RewardInfo", color=DARK_TEXT,
               anchor=[0, 0.5], dimensions=[170, 52], hAlign="left", vAlign="center"),
@@ -286,7 +286,7 @@ def quest_box():
         sprite(QUEST + "Panel.png", (0, 0)),
         sprite(QUEST + "Ribbon.png", (0, 176)),
         label("QUESTS", (0, 177), 19, color=[255, 255, 255]),
-        label("", (0, 140), 16, member="QuestTitle", color=[200, 100, 40],
+        label("", (0, 140), 16, member="QuestTitle", color=[160, 70, 20],
               dimensions=[250, 24], hAlign="center", vAlign="center"),
         label("New quests are on their way. Come back soon!", (0, 40), 16, member="ComingSoon",
               color=DARK_TEXT, visible=False, dimensions=[230, 90], hAlign="center",
@@ -359,13 +359,13 @@ def day_pictures():
 
 def daily_pictures():
     panel(DAILY + "Panel.png", 300, 400, CREAM, BROWN, 18, 4)
-    panel(DAILY + "Ribbon.png", 240, 44, (90, 160, 70, 255), (50, 110, 40, 255), 12, 3)
+    panel(DAILY + "Ribbon.png", 240, 44, (34, 128, 52, 255), (20, 80, 30, 255), 12, 3)
     # A tile with a brown band for its header, which turns white on today's tile.
     c = Canvas(TILE_W, TILE_H)
     rounded(c, 0, 0, TILE_W, TILE_H, 9, (200, 150, 90, 255))
     rounded(c, 2, 2, TILE_W - 2, TILE_H - 2, 7, (255, 248, 230, 255))
-    rounded(c, 2, 2, TILE_W - 2, 18, 7, (150, 95, 45, 255))
-    c.rect(2, 10, TILE_W - 2, 18, (150, 95, 45, 255))
+    rounded(c, 2, 2, TILE_W - 2, 18, 7, (110, 60, 25, 255))
+    c.rect(2, 10, TILE_W - 2, 18, (110, 60, 25, 255))
     write(DAILY + "Tile.png", c.png())
     c = Canvas(72, 72)
     star(c, 36, 36, 36, 23, 8, (255, 215, 80, 240))
@@ -411,26 +411,26 @@ def part(children, sequence, extra=None):
 def daily_task():
     daily_pictures()
     task = part([node("Node", member="taskNode", position=[0, 6])] +
-                shadowed("taskText", "taskTextShadow", "", (0, -72), 15, [200, 70, 40]) +
-                [label("TODAY'S REWARD", (0, -98), 10, color=[150, 95, 40])] +
+                shadowed("taskText", "taskTextShadow", "", (0, -72), 15, [170, 50, 20]) +
+                [label("TODAY'S REWARD", (0, -98), 10, color=[120, 70, 25])] +
                 shadowed("taskRewardText", "taskRewardTextShadow", "", (0, -116), 14,
-                         [60, 130, 50]), "TodaysTask")
-    reward = part([label("WELL DONE!", (0, 58), 20, color=[60, 130, 50]),
+                         [40, 110, 40]), "TodaysTask")
+    reward = part([label("WELL DONE!", (0, 58), 20, color=[40, 110, 40]),
                    sprite(DAILY + "Glow.png", (0, 8)),
                    sprite("DailyBonus/Unknown.png", (0, 8), member="rewardBG", scale=1.8),
-                   label("YOU EARNED", (0, -44), 10, color=[150, 95, 40])] +
+                   label("YOU EARNED", (0, -44), 10, color=[120, 70, 25])] +
                   shadowed("receivedRewardText", "receivedRewardShadow", "", (0, -62), 16,
-                           [200, 70, 40]), "Reward")
+                           [170, 50, 20]), "Reward")
     tomorrow = node("Node", position=[0, 0], visible=False, animations={
         "Tomorrow": {"visible": keys((0, True)),
                      "position": keys((0, [0, -30]), (0.5, [0, 0], "easeOut")),
                      "opacity": keys((0, 0), (0.5, 255))}}, children=[
-        label("COME BACK TOMORROW", (0, -92), 10, color=[150, 95, 40])] +
-        shadowed("tomorrowReward", "tomorrowRewardShadow", "", (0, -110), 14, [60, 130, 50]))
+        label("COME BACK TOMORROW", (0, -92), 10, color=[120, 70, 25])] +
+        shadowed("tomorrowReward", "tomorrowRewardShadow", "", (0, -110), 14, [40, 110, 40]))
     button = node("MenuItemImage", customClass="AnimatedButton", member="closeButton",
                   selector="hide", position=[0, -160], normalImage=DAILY + "ButtonArea.png")
     button["custom"] = {"animFile": "ZoziAnimations/Buttons/Button_Round.sam",
-                        "color": "90,190,70,255", "colorFrames": "Button_Base.png"}
+                        "color": "34,128,52,255", "colorFrames": "Button_Base.png"}
     group = node("Node", position=[0, 0], children=[
         sprite(DAILY + "Panel.png", (0, 0)),
         sprite(DAILY + "Ribbon.png", (0, 180)),

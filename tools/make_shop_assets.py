@@ -199,7 +199,9 @@ def price_button(member, selector, frame, pos, scale, tag=None):
 
 
 def shadow_price(member, pos, size, **extra):
-    return fe.label("0", pos, size, member=member, custom_class="ShadowLabel", **extra)
+    # White on the green button, with a dark edge.
+    return fe.shadow_label("0", pos, size, member=member, face=(255, 255, 255),
+                           shadow=(10, 60, 20), **extra)
 
 
 def card_root(custom_class, children):
@@ -219,6 +221,10 @@ PICTURE = (CARD_W / 2, 262)
 # The bars' rows, below the band where the power-up scroller's arrows sit (about y 176 to 214).
 BARS = (166, 144, 122)
 HEADING = 76
+# The card's name, a little left of the middle so that it clears the card's close button in its
+# top-right corner.
+NAME_AT = (CARD_W / 2 - 14, 338)
+CLOSE_AT = (CARD_W - 34, CARD_H - 22)
 
 
 def unlock_info():
@@ -228,7 +234,7 @@ def unlock_info():
 
 def weapon_card():
     children = [
-        fe.label("Weapon", (CARD_W / 2, 338), 22, member="weaponName", color=INK),
+        fe.label("Weapon", NAME_AT, 22, member="weaponName", color=INK),
         fe.sprite("HomeScreen/Shop/Frame.png", PICTURE, member="weaponImage"),
     ] + bar_row("Speed", BARS[0], "speedInfo", "speedUpgrade") + \
         bar_row("Damage", BARS[1], "damageInfo", "damageUpgrade") + \
@@ -243,7 +249,8 @@ def weapon_card():
             price_button("upgradeButtonnew", "upgradeClicked", "Green_Button.png", DUAL, SMALL),
             fe.text_button("directbuyButton", "directClicked", "Blue_Button.png", DIRECT, "Buy",
                            scale=SMALL),
-            fe.text_button("closeButton", "hide", fe.CLOSE, (CARD_W - 6, CARD_H + 25), ""),
+            # Inside the card, right of its name: the popup host shows no close of its own.
+            fe.text_button("closeButton", "hide", fe.CLOSE, CLOSE_AT, "", scale=0.8),
         ]),
         fe.sprite("Coins_Icon.png", (SINGLE[0] - 30, SINGLE[1]), member="coin"),
         shadow_price("cost", (SINGLE[0] + 12, SINGLE[1]), 20),
@@ -257,7 +264,7 @@ def weapon_card():
 def wall_card():
     icon = "Walls/wall_icon_0.png"
     children = [
-        fe.label("Wall", (CARD_W / 2, 338), 22, member="wallName", color=INK),
+        fe.label("Wall", NAME_AT, 22, member="wallName", color=INK),
         fe.node("Node", position=list(PICTURE), children=[
             fe.sprite("HomeScreen/Shop/Frame.png", (0, 0)),
             fe.sprite(icon, (0, 0), member="wallImage")]),
@@ -273,7 +280,7 @@ def wall_card():
             price_button("upgradeButtonnew", "upgradeClicked", "Green_Button.png", DUAL, SMALL),
             fe.text_button("directBuyButton", "directClicked", "Blue_Button.png", DIRECT, "Buy",
                            scale=SMALL),
-            fe.image_button("closeButton", "hide", fe.CLOSE, (CARD_W - 6, CARD_H + 25)),
+            fe.image_button("closeButton", "hide", fe.CLOSE, CLOSE_AT, scale=0.8),
         ]),
         fe.sprite("Coins_Icon.png", (SINGLE[0] - 30, SINGLE[1]), member="coin"),
         shadow_price("cost", (SINGLE[0] + 12, SINGLE[1]), 20),
@@ -285,8 +292,7 @@ def wall_card():
 
 def powerup_card():
     children = [
-        # Left of the card's own close button.
-        fe.label("Power-up", (CARD_W / 2 - 14, 338), 19, member="weaponName", color=INK),
+        fe.label("Power-up", NAME_AT, 19, member="weaponName", color=INK),
         fe.sprite("HomeScreen/Shop/Frame.png", PICTURE, member="weaponImage"),
     ] + bar_row("Damage", BARS[0], "damageInfo", "damageUpgrade") + \
         bar_row("Range", BARS[1], "rangeInfo", "rangeUpgrade") + \
@@ -301,8 +307,7 @@ def powerup_card():
             fe.text_button("directbuy", "directClicked", "Blue_Button.png", DIRECT, "Buy",
                            scale=SMALL),
             # Inside the card: the scroller shows the neighbouring cards' edges.
-            fe.text_button("closeButton", "hide", fe.CLOSE, (CARD_W - 34, CARD_H - 22), "",
-                           scale=0.8),
+            fe.text_button("closeButton", "hide", fe.CLOSE, CLOSE_AT, "", scale=0.8),
         ]),
         # The prices sit in the nodes the coins fly from; the card moves the single one beside
         # its coin.
@@ -323,16 +328,18 @@ def buy_page():
     children = [fe.sprite("HomeScreen/Shop/BuyPanel.png", (0, -14))]
     buttons = []
     for n, (tag, picture, caption) in enumerate(rows):
-        y = 99 - n * 62
+        # In the middle of the panel's n-th band; the caption ends well before the button.
+        y = 71 - n * 62
         children.append(fe.sprite("HomeScreen/Shop/" + picture if picture else "DialogBoxes/ChaiCup.png",
                                   (-98, y), scale=1.0 if picture else 0.7))
-        children.append(left_label(caption, (-70, y), 14))
+        children.append(left_label(caption, (-66, y), 13))
         button = fe.node("MenuItemImage", customClass="TextImageButton", member="pack%d" % tag,
-                         selector="buyClicked", position=[82, y], normalImage="Green_Button.png",
-                         tag=tag, scale=0.75)
+                         selector="buyClicked", position=[92, y], normalImage="Green_Button.png",
+                         tag=tag, scale=0.7)
         button["custom"] = {"buttonText": "Buy"}
         buttons.append(button)
-    buttons.append(fe.image_button(None, "hide", fe.CLOSE, (135, 205)))
+    # In the panel's top-right corner, above the first band.
+    buttons.append(fe.image_button(None, "hide", fe.CLOSE, (122, 118), scale=0.8))
     children.append(fe.menu(buttons))
     fe.scene("HomeScreen/BuyPage.ccbi", fe.node("Node", customClass="BuyPage", children=children),
              sheets=[BUTTONS])

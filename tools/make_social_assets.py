@@ -6,8 +6,8 @@ Play Games popups, the promotion box and the social login popup, and the picture
 Every popup is laid out around the centre of a 320 x 480 design: its content sits in a node
 placed at the middle of the window ("positionType": "percent"), which the popup scales by the window's
 UI factor, so that it looks the same on every phone. The popups shown in the popup host are
-cards of the shop tabs' size, 270 x 410, whose own close button lies on the host's (at
-(135, 205) from the middle), so that the player sees one. The friend rows are the front end's
+cards of the shop tabs' size, 270 x 410, with their own close button inside the card's
+top-right corner (the host shows none). The friend rows are the front end's
 ("DialogBoxes/InviteNode.ccbi"). Run it from anywhere; it overwrites what it writes.
 """
 import os
@@ -21,11 +21,12 @@ CLOSE = fe.CLOSE
 SOCIAL = "HomeScreen/Social.plist"
 CREAM = (250, 236, 205, 255)
 INK = (60, 40, 30)
-HEADING = (200, 100, 30)
+HEADING = (170, 70, 10)
 CENTRE = [0.5, 0.5]
-# The card of a hosted popup and the place of its close button, the host's own.
+# The card of a hosted popup and the place of its close button, inside the card's top-right
+# corner and clear of the hub's top bar.
 CARD = (270, 410)
-CLOSE_AT = (135, 205)
+CLOSE_AT = (112, 180)
 
 POP_IN = {"scale": fe.keys((0, 0.2), (0.2, 1.05, "easeOut"), (0.25, 1))}
 SHRINK = {"scale": fe.keys((0, 1), (0.2, 0.0, "easeIn"))}
@@ -35,11 +36,11 @@ def social_sheet():
     """The wide buttons of the social popups, one sheet so that a popup's buttons share a
     texture."""
     fe.sheet(SOCIAL, "Social.png", [
-        ("Social_Green.png", 200, 46, (80, 180, 70, 255)),
-        ("Social_Blue.png", 200, 46, (60, 90, 170, 255)),
-        ("Social_Orange.png", 200, 46, (230, 140, 50, 255)),
-        ("Social_Red.png", 200, 46, (210, 70, 60, 255)),
-        ("Social_Teal.png", 200, 46, (40, 160, 150, 255)),
+        ("Social_Green.png", 200, 46, (34, 128, 52, 255)),
+        ("Social_Blue.png", 200, 46, (40, 80, 170, 255)),
+        ("Social_Orange.png", 200, 46, (170, 80, 15, 255)),
+        ("Social_Red.png", 200, 46, (180, 40, 35, 255)),
+        ("Social_Teal.png", 200, 46, (20, 110, 100, 255)),
     ])
 
 

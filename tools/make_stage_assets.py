@@ -137,8 +137,9 @@ def boss_cut_scene():
             [-300, -6], [-80, -6])),
         dict(fe.sprite("Bosses/BossZub1.png", (82, 0), member="monster", scale=1.3),
              animations=slide([300, 0], [82, 0])),
-        fe.label("VS", (0, 4), 34, color=(200, 40, 40), animations=pop),
-        fe.label("", (82, -64), 18, member="bossName", color=(255, 255, 255), animations=pop),
+        fe.label("VS", (0, 4), 34, color=(150, 20, 20), animations=pop),
+        # Under the band, on the dark backdrop, clear of the boss's feet.
+        fe.label("", (82, -92), 18, member="bossName", color=(255, 255, 255), animations=pop),
     ])
     backdrop = fe.node("LayerColor", tag=0, color=[20, 10, 30], opacity=0, animations={
         "in": {"opacity": fe.keys((0, 0), (0.3, 200))},
@@ -491,7 +492,7 @@ def pause_screen():
         "appear": POP, "appearWithQuest": POP, "queststart": POP,
         "hide": SHRINK, "hideWithQuest": SHRINK, "hideQuest": SHRINK}, children=[
         fe.sprite("GamePlay/PausePanel.png", (0, 0)),
-        fe.label("QUESTS", (0, 138), 26, member="heading", custom_class="ShadowLabel"),
+        fe.shadow_label("QUESTS", (0, 138), 26, member="heading"),
         quest,
         fe.menu([
             fe.text_button("music", "musicClicked", "Blue_Button.png", (-62, 104), "Music",
@@ -551,12 +552,10 @@ def result_screen():
         fe.sprite("GamePlay/CountBox.png", (0, 0)),
         fe.label("Sugar saved", (0, 22), 13, member="variableCounterheading", color=(90, 70, 50)),
         fe.sprite("Sugar_Icon.png", (-60, -8), member="variableSprite"),
-        fe.label("0", (20, -8), 26, member="variableCounter", custom_class="ShadowLabel",
-                 color=INK[:3])])
+        fe.shadow_label("0", (20, -8), 26, member="variableCounter", face=INK[:3])])
     total = fe.node("Node", position=[0, -46], children=[
         fe.sprite("Coins_Icon.png", (-44, 0)),
-        fe.label("0", (10, 0), 26, member="total_wallhealth", custom_class="ShadowLabel",
-                 color=INK[:3])],
+        fe.shadow_label("0", (10, 0), 26, member="total_wallhealth", face=INK[:3])],
         animations={"appear_health": {"scale": fe.keys((0, 0.3), (0.3, 1.1, "easeOut"),
                                                        (0.4, 1))}})
     counting = fe.node("Node", position=[0, 0], children=[box, total], animations={
@@ -565,8 +564,7 @@ def result_screen():
     reward = fe.node("Node", position=[0, 0], visible=False, children=[
         fe.label("New reward!", (0, 70), 16, color=(90, 70, 50)),
         fe.sprite("PowerUps/p0.png", (0, 14), member="rewardIcon"),
-        fe.label("", (0, -46), 20, member="rewardHeading", custom_class="ShadowLabel",
-                 color=INK[:3]),
+        fe.shadow_label("", (0, -46), 20, member="rewardHeading", face=INK[:3]),
         fe.menu([fe.text_button(None, "rewardNext", "Blue_Button.png", (0, -118), "Next",
                                 scale=0.85)]),
     ], animations={
@@ -584,8 +582,7 @@ def result_screen():
         "appear_button": {"scale": fe.keys((0, 0.3), (0.25, 1.05, "easeOut"), (0.3, 1))}})
     group = fe.node("Node", position=[0, 0], children=[
         fe.sprite("GamePlay/ResultPanel.png", (0, 0), member="resultPopupBG"),
-        fe.label("Victory", (0, 130), 30, member="m_heading", custom_class="ShadowLabel",
-                 color=INK[:3]),
+        fe.shadow_label("Victory", (0, 130), 30, member="m_heading"),
         fe.label("You cleared Stage 1", (0, 96), 36, member="stageIndicator", color=(60, 40, 30)),
         counting,
         fe.node("Node", member="areaImage", position=[0, 60]),
@@ -662,7 +659,7 @@ def selection_screen():
         canvas_png("PowerUpSelection/%s.png" % name, disc_canvas(20, colour))
     places = [(-105, 96), (-35, 96), (35, 96), (105, 96), (-70, 26), (0, 26), (70, 26)]
     children = [fe.sprite("PowerUpSelection/Panel.png", (0, 0)),
-                fe.label("Pick two power-ups", (0, 180), 22, custom_class="ShadowLabel"),
+                fe.shadow_label("Pick two power-ups", (0, 180), 22),
                 fe.label("The last two you pick go with you.", (0, 152), 11,
                          color=(90, 70, 50))]
     for k, (x, y) in enumerate(places):

@@ -14,7 +14,7 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"
 # Single pictures: path, width, height, RGBA fill.
 PICTURES = [
     # The round button animation (ZoziAnimations/Buttons/Button_Round.sam).
-    ("ZoziAnimations/Buttons/Button_Base.png", 120, 60, (90, 190, 70, 255)),
+    ("ZoziAnimations/Buttons/Button_Base.png", 120, 60, (34, 128, 52, 255)),
     ("ZoziAnimations/Buttons/Button_Shine.png", 96, 14, (255, 255, 255, 150)),
     # The icon button animation (ZoziAnimations/Buttons/Button_Icon.sam) and its spare icons.
     ("ZoziAnimations/Buttons/Icon_Back.png", 60, 60, (60, 120, 200, 255)),
@@ -51,10 +51,10 @@ def arrow(width, height, x, y):
 # Sprite sheets: plist path, texture path (beside it), frames (name, width, height, RGBA).
 SHEETS = [
     ("OtherAssets/Buttons.plist", "Buttons.png", [
-        ("Gray_Button.png", 120, 48, (150, 150, 150, 255)),
-        ("Green_Button.png", 120, 48, (80, 180, 70, 255)),
-        ("Blue_Button.png", 120, 48, (60, 120, 210, 255)),
-        ("Red_Button.png", 120, 48, (210, 70, 60, 255)),
+        ("Gray_Button.png", 120, 48, (100, 100, 100, 255)),
+        ("Green_Button.png", 120, 48, (34, 128, 52, 255)),
+        ("Blue_Button.png", 120, 48, (40, 90, 180, 255)),
+        ("Red_Button.png", 120, 48, (180, 40, 35, 255)),
         ("Navigation_Icon.png", 32, 40, arrow),
         ("Pagination_On.png", 12, 12, (255, 255, 255, 255)),
         ("Pagination_Off.png", 12, 12, (120, 120, 120, 255)),

@@ -108,7 +108,7 @@ TEST_F(PopupContainerTest, AHideDelegateTakesEveryCloseUntilItIsCleared) {
     host->setHideDelegate(opener_, &Opener::delegate);
     host->hide(nullptr);
     pressBack();  // the opener has no back key of its own; nothing reaches the host
-    tapNode(host->closeButton);
+    host->closeButton->activate();  // the host's close, which the file keeps hidden
     EXPECT_EQ(opener_->delegated, 2);
     advance(0.5f);
     EXPECT_EQ(hosts(), 1u);
@@ -158,7 +158,7 @@ TEST_F(PopupContainerTest, ACloseCallbackThatOpensTheNextPopupLeavesItShownAndAc
     EXPECT_EQ(opener_->closes, 2);
 }
 
-TEST_F(PopupContainerTest, TheCloseButtonAndHeadingKeepTheirPlaceOnALargerWindow) {
+TEST_F(PopupContainerTest, TheHeadingKeepsItsPlaceOnALargerWindowAndTheHostShowsNoClose) {
     director()->setFrameSize(engine::Size(640, 960));
     GameConfig::initialize();
     PopupContainer* host = PopupContainer::load(opener_->manager);
@@ -170,7 +170,13 @@ TEST_F(PopupContainerTest, TheCloseButtonAndHeadingKeepTheirPlaceOnALargerWindow
     EXPECT_FLOAT_EQ(host->closeButton->convertToWorldSpace(engine::Vec2(36, 0)).x -
                         host->closeButton->convertToWorldSpace(engine::Vec2()).x,
                     72.0f);
-    EXPECT_EQ(host->tabHeading->convertToWorldSpaceAR(engine::Vec2()), engine::Vec2(320, 880));
+    // Every popup brings its own close button; the host's stays hidden.
+    EXPECT_FALSE(host->closeButton->getParent()->isVisible());
+    EXPECT_EQ(host->tabHeading->convertToWorldSpaceAR(engine::Vec2()),
+              engine::Vec2(320, 480 + 2 * 166));
+    // The popups sit a little below the window's middle, under the heading.
+    EXPECT_EQ(host->getChildByTag(PopupContainer::kContentTag)->convertToWorldSpace(engine::Vec2()),
+              engine::Vec2(320, 480 - 2 * 30));
 }
 
 TEST_F(PopupContainerTest, AHostWithoutAManagerShowsAndClosesAtOnce) {

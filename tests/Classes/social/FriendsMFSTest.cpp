@@ -167,7 +167,8 @@ TEST_F(FriendsMFSTest, TheListSitsInItsAreaScaledWithTheWindow) {
     ASSERT_NE(picker, nullptr);
     EXPECT_FLOAT_EQ(picker->getScaleNode()->getScale(), 2.0f);
     EXPECT_EQ(picker->scrollView->getViewSize(), engine::Size(576, 504));
-    EXPECT_EQ(picker->scrollView->getViewRect().origin, Vec2(32, 244));
+    // The host holds its popups 30 points below the window's middle.
+    EXPECT_EQ(picker->scrollView->getViewRect().origin, Vec2(32, 244 - 2 * 30));
     EXPECT_FLOAT_EQ(rowHeight(picker), 144.0f);
     EXPECT_EQ(picker->scrollView->getContentSize(), engine::Size(576, 4 * 144));
 }

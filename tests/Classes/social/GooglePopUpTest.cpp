@@ -34,7 +34,8 @@ TEST_F(GooglePopUpTest, OpensScaledInTheMiddleWithItsButtonsPrepared) {
     EXPECT_EQ(popup->getTag(), GooglePopUp::kTag);
     EXPECT_EQ(popup->getUserObject(), nullptr);  // the host animates it
     EXPECT_FLOAT_EQ(popup->getScaleNode()->getScale(), GameConfig::ScaleFactorForUIMin);
-    EXPECT_EQ(centreOf(popup->getScaleNode()), engine::Vec2(160, 240));
+    // The host holds its popups 30 points below the window's middle.
+    EXPECT_EQ(centreOf(popup->getScaleNode()), engine::Vec2(160, 240 - 30));
     for (int tag : {1, 2}) {
         auto* item = dynamic_cast<engine::MenuItemImage*>(itemTagged(popup->getScaleNode(), tag));
         ASSERT_NE(item, nullptr);

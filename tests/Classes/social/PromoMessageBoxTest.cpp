@@ -73,7 +73,8 @@ TEST_F(PromoMessageBoxTest, TheTitleShowsTheRemoteTextsOncePerTitleScreen) {
     EXPECT_EQ(box->container, title_->getCurrentPopup());
     EXPECT_TRUE(takesTouches(box));
     EXPECT_FLOAT_EQ(box->getScale(), GameConfig::ScaleFactorForUIMin);
-    EXPECT_EQ(box->promoPopup->convertToWorldSpaceAR(engine::Vec2()), engine::Vec2(160, 240));
+    // The host holds its popups 30 points below the window's middle.
+    EXPECT_EQ(box->promoPopup->convertToWorldSpaceAR(engine::Vec2()), engine::Vec2(160, 240 - 30));
     EXPECT_FALSE(title_->fbButton->isEnabled());
 
     title_->getCurrentPopup()->hide(nullptr);
