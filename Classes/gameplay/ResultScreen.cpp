@@ -220,10 +220,7 @@ void ResultScreen::intitalizeBeforeCall(uint32_t sugar, uint32_t health, int16_t
 
     setText(variableCounter, number(static_cast<float>(sugarCollected)));
     setText(total_wallhealth, "0");
-    for (Counters counter : {KILLED_BY_POWERUP, GLOBBO_SHOT, GLOBBO_KILLED, POWERUP_SLOT1_USED,
-                             POWERUP_SLOT2_USED, SUGAR_COLLECTED, SUGAR_USED}) {
-        analytics->resetValue(counter);
-    }
+    analytics->resetRunValues();
     analytics->save();
     if (stageIndicator != nullptr) {
         stageIndicator->setScale(0);
