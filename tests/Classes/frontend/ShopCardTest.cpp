@@ -196,7 +196,8 @@ TEST_F(ShopTest, UpgradingChargesTheCoinsCountsAndRefillsOrSendsThePlayerToTheCo
         const bool charged = c.cost > 0;
         EXPECT_EQ(Inventory::getItemCount(I::COINS), c.coins - c.cost);
         EXPECT_EQ(Inventory::getUpgrade(c.item), c.level + (charged ? 1 : 0));
-        EXPECT_EQ(accum(COINS_SPENT), c.cost);
+        // Coins spent on a power-up are not counted as COINS_SPENT; the weapon's and wall's are.
+        EXPECT_EQ(accum(COINS_SPENT), c.tab == Tab::POWER_UP ? 0u : c.cost);
         EXPECT_EQ(accum(c.counter), charged ? 1u : 0u);
         if (charged) {
             EXPECT_EQ(sinkRow(), (Strings{"currency_sink", Inventory::Item2Str(c.item),
