@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefault.h"
+#include "bridge/Purchases.h"
 #include "bridge/Quorix.h"
 
 namespace {
@@ -237,4 +238,5 @@ void HostCallbacks::clearStores() {
         text->clear();
     }
     Quorix::skuPriceMap.clear();
+    Purchases::endAll();
 }

@@ -52,6 +52,6 @@ class HostCallbacks {
     // a failure changes nothing and posts nothing.
     static void setQevUserData(const std::string& json);
 
-    // Empties every store of Quorix, as at load (tests).
+    // Empties every store of Quorix and forgets the purchases under way, as at load (tests).
     static void clearStores();
 };

@@ -1,7 +1,11 @@
 #include "bridge/Purchases.h"
 
+#include <iterator>
+#include <map>
+
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/UserDefault.h"
 #include "bridge/HostCall.h"
 #include "bridge/LeanPlumVariable.h"
@@ -9,6 +13,7 @@
 #include "bridge/StoreProducts.h"
 #include "data/Inventory.h"
 #include "data/PlayerData.h"
+#include "engine/Application.h"
 
 namespace {
 
@@ -45,10 +50,59 @@ Inventory::Items findUpgrade(const std::string& id) {
     return Inventory::NO_ITEM;
 }
 
+// The purchases under way: product id -> the screen that started it.
+std::map<std::string, const void*>& underWay() {
+    static std::map<std::string, const void*> purchases;
+    return purchases;
+}
+
+// Observes the foreground while a purchase is under way: the store's dialog has then ended.
+void watchForeground() {
+    engine::NotificationCenter::getInstance().addObserverFunction(
+        &underWay(), engine::APP_FOREGROUND, [](engine::Ref*) { Purchases::endAll(); });
+}
+
+void stopWatchingWhenNoneLeft() {
+    if (underWay().empty()) {
+        engine::NotificationCenter::getInstance().removeObserver(&underWay(),
+                                                                 engine::APP_FOREGROUND);
+    }
+}
+
 }  // namespace
+
+bool Purchases::buyFor(const void* screen, const std::string& productId) {
+    if (isUnderWay(productId)) {
+        engine::log("Purchases: a purchase of \"%s\" is under way; the request starts nothing",
+                    productId.c_str());
+        return false;
+    }
+    underWay()[productId] = screen;
+    watchForeground();
+    buyJni(productId);
+    return true;
+}
+
+bool Purchases::isUnderWay(const std::string& productId) {
+    return underWay().count(productId) != 0;
+}
+
+void Purchases::screenClosed(const void* screen) {
+    for (auto it = underWay().begin(); it != underWay().end();) {
+        it = it->second == screen ? underWay().erase(it) : std::next(it);
+    }
+    stopWatchingWhenNoneLeft();
+}
+
+void Purchases::endAll() {
+    underWay().clear();
+    stopWatchingWhenNoneLeft();
+}
 
 bool Purchases::onConsumed(const std::string& productId) {
     engine::log("+onConsumed()");
+    underWay().erase(productId);
+    stopWatchingWhenNoneLeft();
     // A credit that arrives before the splash has brought the saves up lands on them, not on an
     // empty inventory that the save below would write over the file.
     PlayerData::bringUp();

@@ -49,7 +49,7 @@ class DailyBonusPopUp : public engine::Node,
     static constexpr int kDays = 5;
     static constexpr float kTomorrowTimeout = 3.0f;
     // The tag of the action that ends "Tomorrow" when the sequence does not.
-    static constexpr int kTomorrowTimeoutTag = 9103;
+    static constexpr int kTomorrowTimeoutTag = 47;
 
     enum State {
         TASK_SHOWN = 0,

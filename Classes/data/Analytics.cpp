@@ -65,6 +65,13 @@ void Analytics::resetValues(Counters from, Counters to) {
     }
 }
 
+void Analytics::resetRunValues() {
+    for (Counters counter : {KILLED_BY_POWERUP, GLOBBO_SHOT, GLOBBO_KILLED, POWERUP_SLOT1_USED,
+                             POWERUP_SLOT2_USED, SUGAR_COLLECTED, SUGAR_USED}) {
+        resetValue(counter);
+    }
+}
+
 void Analytics::initRunCounters() {
     engine::log("+Analytics::initRunCounters()");
     engine::log("-Analytics::initRunCounters()");

@@ -30,6 +30,12 @@ class Analytics {
     void resetValue(Counters counter);
     // Per-run values of from to to - 1 := 0.
     void resetValues(Counters from, Counters to);
+    // Per-run values of a stage's own counters := 0: its kills (KILLED_BY_POWERUP,
+    // GLOBBO_KILLED), shots (GLOBBO_SHOT), power-up uses (POWERUP_SLOT1_USED,
+    // POWERUP_SLOT2_USED) and sugar (SUGAR_COLLECTED, SUGAR_USED), which its settlement, its
+    // endless result and its rows read. A stage resets them when it starts and when it ends, so
+    // that a stage left half-played (through the pause screen) leaves nothing to the next one.
+    void resetRunValues();
     void initRunCounters();
 
     // Writes "analytics.dat" atomically; false (logged) on failure, keeping the old file.

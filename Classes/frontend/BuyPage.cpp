@@ -43,6 +43,7 @@ BuyPage* BuyPage::create() {
 }
 
 BuyPage::~BuyPage() {
+    Purchases::screenClosed(this);
     for (TextImageButton** member : {&pack1, &pack2, &pack3, &pack6}) {
         SceneBinding::releaseMember(*member);
     }
@@ -107,7 +108,7 @@ void BuyPage::buyClicked(engine::Ref* sender) {
                     button != nullptr ? button->getTag() : -1);
         return;
     }
-    buyJni(product);
+    Purchases::buyFor(this, product);
 }
 
 void BuyPage::hideClicked(engine::Ref* /*sender*/) {

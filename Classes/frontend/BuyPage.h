@@ -40,7 +40,8 @@ class BuyPage : public engine::Node,
     // product whose price has not arrived). Prices that arrive later show the next time.
     void onEnterTransitionDidFinish() override;
 
-    // Starts the purchase of the sender's product (its tag); the page stays open.
+    // Starts the purchase of the sender's product (its tag), unless one is under way
+    // (Purchases::buyFor); the page stays open.
     void buyClicked(engine::Ref* sender);
     // Plays "close" and closes the host.
     void hideClicked(engine::Ref* sender);

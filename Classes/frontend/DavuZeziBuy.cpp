@@ -45,6 +45,7 @@ DavuZeziBuy* DavuZeziBuy::create() {
 }
 
 DavuZeziBuy::~DavuZeziBuy() {
+    Purchases::screenClosed(this);
     SceneBinding::releaseMember(Heading);
     SceneBinding::releaseMember(Timer);
     SceneBinding::releaseMember(LeftButton);
@@ -95,7 +96,9 @@ void DavuZeziBuy::hideClicked(engine::Ref* /*sender*/) {
 }
 
 void DavuZeziBuy::buyClicked(engine::Ref* sender) {
-    buyJni(kLivesProduct);
+    // A tap while the host still shows (its hide is then dropped) starts no second purchase;
+    // it asks the host to hide once more.
+    Purchases::buyFor(this, kLivesProduct);
     hideClicked(sender);
 }
 

@@ -42,7 +42,8 @@ class DavuZeziBuy : public engine::Node,
 
     // Plays "close", stops the per-frame update and hides the popup host.
     void hideClicked(engine::Ref* sender);
-    // Starts the purchase of the lives product, then closes; the lives arrive from the host.
+    // Starts the purchase of the lives product, unless one is under way (Purchases::buyFor),
+    // then closes; the lives arrive from the host.
     void buyClicked(engine::Ref* sender);
     // Asks Facebook friends for lives: the network toast without a connection, the login while
     // logged out (the dialog stays in both cases); otherwise the host closes and its close

@@ -349,9 +349,7 @@ void PowerUpInfo::upgradeClicked(engine::Ref* /*sender*/) {
     unscheduleUpdate();
     single_.setEnabled(false);
     dualRow_.setEnabled(false);
-    // Coins spent on a power-up are coins spent: the counter the quests and achievements read
-    // counts them as it counts the weapon's and the wall's.
-    countCoinsSpent(price);
+    // Unlike the weapon's and the wall's, a power-up's upgrade counts no COINS_SPENT.
     chargeAndUpgrade(price);
     Analytics* analytics = Analytics::sharedAnalytics();
     if (analytics->getAccumValue(POWERUP_UPGRADE) < Inventory::getUpgrade(item_)) {

@@ -36,6 +36,7 @@ size_t characterCount(const std::string& text) {
 }  // namespace
 
 ShopCard::~ShopCard() {
+    Purchases::screenClosed(this);
     if (observingForeground_) {
         engine::NotificationCenter::getInstance().removeObserver(this, engine::APP_FOREGROUND);
     }
@@ -251,7 +252,7 @@ void ShopCard::buy(const std::string& sku, const char* what) {
                     Inventory::Item2Str(item_).c_str(), what);
         return;
     }
-    buyJni(sku);
+    Purchases::buyFor(this, sku);
 }
 
 void ShopCard::observeForeground() {

@@ -119,7 +119,8 @@ class ShopCard : public engine::Node,
     // Too few coins: the host closes and the coin shop opens after it (the close callback
     // becomes the hub's onCloseCallBuyPage when the hub opened the host).
     void closeForCoinShop();
-    // Starts the purchase of the product; a card that names none never asks the store.
+    // Starts the purchase of the product, unless one is under way (Purchases::buyFor); a card
+    // that names none never asks the store.
     void buy(const std::string& sku, const char* what);
     // Observes the foreground once for the card's lifetime; the store's credit shows when the
     // player comes back from its page.

@@ -143,7 +143,9 @@ bool GameScene::init() {
     setKeypadEnabled(true);
     engine::NotificationCenter::getInstance().addObserver(this, &GameScene::interrupted,
                                                           engine::APP_BACKGROUND);
-    Analytics::sharedAnalytics()->resetValue(SUGAR_COLLECTED);
+    // A stage left through the pause screen was never settled: its counts end here, not in the
+    // next stage's sugar left or the next endless run's kills.
+    Analytics::sharedAnalytics()->resetRunValues();
     return true;
 }
 

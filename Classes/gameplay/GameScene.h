@@ -79,8 +79,8 @@ class GameScene : public engine::Layer,
     static GameScene* playLayerOf(engine::Scene* scene);
     static GameScene* create();
     ~GameScene() override;
-    // Touch and the back key on; observes the app going to the background; the run's sugar
-    // count starts again.
+    // Touch and the back key on; observes the app going to the background; the run's own
+    // counts (Analytics::resetRunValues) start again.
     bool init() override;
 
     bool onAssignMember(engine::Ref* target, const std::string& memberName,

@@ -280,10 +280,7 @@ void GameScene::endEndlessRun() {
     }
     EndlessResultEntry::present(this, result);
     setCountersBasedOnMode();
-    for (Counters counter : {KILLED_BY_POWERUP, GLOBBO_KILLED, GLOBBO_SHOT, POWERUP_SLOT1_USED,
-                             POWERUP_SLOT2_USED, SUGAR_COLLECTED, SUGAR_USED}) {
-        analytics->resetValue(counter);
-    }
+    analytics->resetRunValues();
     analytics->save();
 }
 

@@ -2,8 +2,9 @@
 // The pause overlay of a stage, nested in "GamePlay.ccbi" (class "PauseScreen"): the music and
 // sound switches, up to three tasks of the current quest with their progress, time left and a
 // tick when done, and restart and home, each behind the two-button confirmation dialog. Home
-// costs a life except in endless mode; restart always costs one, and an endless run restarts as
-// an endless run. The same overlay serves as the quest panel the stage opens on its first frame.
+// and restart cost a life in a story stage and nothing in endless mode, where a restart is an
+// endless run again. The same overlay serves as the quest panel the stage opens on its first
+// frame.
 //
 // The overlay: hidden -> show or questStart (visible, busy) -> its sequence ends (not busy) ->
 // hide (busy) -> the hide sequence ends (not busy, hidden). The play layer hands it its

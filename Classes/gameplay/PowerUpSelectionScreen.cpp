@@ -296,8 +296,9 @@ void PowerUpSelectionScreen::getInfoForIndex(int k) {
     const rapidjson::Value& record = (*upgrades)[static_cast<rapidjson::SizeType>(level)];
     m_duration = engine::json::getDouble(record, "duration", 0);
     m_damage = engine::json::getInt(record, "damage", 0);
-    const double cost = engine::json::getDouble(record, "cost", 0);
-    m_cost = cost > 0 ? static_cast<uint32_t>(cost) : 0;
+    // The price of the upgrade is the shop's: the coins of the next level.
+    const uint32_t price = Inventory::getUpgradeCost(static_cast<Inventory::Items>(m_shownItem));
+    m_cost = price == Inventory::kNoUpgrade ? 0 : price;
     m_aoe = engine::json::getDouble(record, "aoe", 0);
     const rapidjson::Value* entry = powerUpEntry(k);
     m_name = entry != nullptr ? engine::json::getString(*entry, "name", "") : "";
@@ -359,11 +360,17 @@ void PowerUpSelectionScreen::upgradeClicked(engine::Ref* /*sender*/) {
                     Inventory::Item2Str(item).c_str());
         return;
     }
-    const uint32_t coins = Inventory::getItemCount(Inventory::COINS);
-    if (coins <= m_cost) {
+    // One price with the shop's card: the coins of the next level.
+    const uint32_t paid = Inventory::getUpgradeCost(item);
+    if (paid == Inventory::kNoUpgrade) {
+        engine::log("PowerUpSelectionScreen::upgradeClicked: %s has no upgrade for sale",
+                    Inventory::Item2Str(item).c_str());
         return;
     }
-    const uint32_t paid = m_cost;
+    const uint32_t coins = Inventory::getItemCount(Inventory::COINS);
+    if (coins <= paid) {
+        return;  // equal coins are not enough
+    }
     Inventory::upgradeItem(item);
     const int newLevel = Inventory::getUpgrade(item);
     Analytics* analytics = Analytics::sharedAnalytics();

@@ -58,8 +58,9 @@ class PowerUpSelectionScreen : public engine::Layer,
     // The equipped slots with their markers, the buttons' images, the locks of the unlocked.
     void doInitialSetUp();
     void actionClicked(engine::Ref* sender);
-    // Buys the shown power-up's next level; refused at its last level and without more coins
-    // than the cost.
+    // Buys the shown power-up's next level at the shop's price (Inventory::getUpgradeCost);
+    // refused at its last level, for a power-up not owned and without more coins than the
+    // price. The row names the coins paid.
     void upgradeClicked(engine::Ref* sender);
     // Equips the two choices and starts the stage behind; also the back key's action (null
     // sender).
@@ -76,6 +77,7 @@ class PowerUpSelectionScreen : public engine::Layer,
     std::string m_info;
     std::string m_name;
     double m_duration = 0;
+    // The price of the shown power-up's next level (Inventory::getUpgradeCost); 0 for none.
     uint32_t m_cost = 0;
     double m_aoe = 0;
     int32_t m_damage = 0;

@@ -50,13 +50,11 @@ void setText(engine::LabelTTF* label, const std::string& text) {
     }
 }
 
-// The coins of the rewards map's entries that pay coins: "COINS" and any name that is no item
-// (but the lives, which the popup gives as lives).
+// The coins of the rewards map's entries that pay coins: "COINS" and any name that is no item.
 uint64_t coinsIn(const std::map<std::string, int>& rewards) {
     uint64_t sum = 0;
     for (const auto& entry : rewards) {
-        if (entry.first != ResultScreen::kLivesReward &&
-            Inventory::Str2Item(entry.first.c_str()) == Inventory::COINS && entry.second > 0) {
+        if (Inventory::Str2Item(entry.first.c_str()) == Inventory::COINS && entry.second > 0) {
             sum += static_cast<uint64_t>(entry.second);
         }
     }
@@ -220,10 +218,7 @@ void ResultScreen::intitalizeBeforeCall(uint32_t sugar, uint32_t health, int16_t
 
     setText(variableCounter, number(static_cast<float>(sugarCollected)));
     setText(total_wallhealth, "0");
-    for (Counters counter : {KILLED_BY_POWERUP, GLOBBO_SHOT, GLOBBO_KILLED, POWERUP_SLOT1_USED,
-                             POWERUP_SLOT2_USED, SUGAR_COLLECTED, SUGAR_USED}) {
-        analytics->resetValue(counter);
-    }
+    analytics->resetRunValues();
     analytics->save();
     if (stageIndicator != nullptr) {
         stageIndicator->setScale(0);
@@ -276,17 +271,12 @@ bool isPowerUp(Inventory::Items item) {
     return item >= Inventory::CHAPPAL_OF_DEATH && item <= Inventory::POWERUP6;
 }
 
-bool isBuff(Inventory::Items item) {
-    return item >= Inventory::BUFF_WALLHEALTH && item <= Inventory::BUFF_POWERCOST;
-}
-
-// Whether the popup grants the reward of that name.
+// Whether the popup grants the reward of that name: it unlocks weapons and power-ups only. The
+// other entries of an area's rewards (premium coins, buffs, anything else) are never shown and
+// never granted here; coins are the settlement's.
 bool isGranted(const std::string& name) {
-    if (name == ResultScreen::kLivesReward) {
-        return true;
-    }
     const Inventory::Items item = Inventory::Str2Item(name.c_str());
-    return isWeapon(item) || isPowerUp(item) || isBuff(item) || item == Inventory::PREMIUM_COINS;
+    return isWeapon(item) || isPowerUp(item);
 }
 
 // The configuration record of a weapon or power-up; null (logged) when there is none.
@@ -314,74 +304,17 @@ std::string weaponPicture(const rapidjson::Value& record) {
     return picture;
 }
 
-const char* buffName(Inventory::Items item) {
-    switch (item) {
-        case Inventory::BUFF_WALLHEALTH:
-            return "Wall health buff";
-        case Inventory::BUFF_WEAPONRELOAD:
-            return "Quick reload buff";
-        case Inventory::BUFF_WEAPONDMG:
-            return "Weapon damage buff";
-        case Inventory::BUFF_BULLETSPEED:
-            return "Bullet speed buff";
-        case Inventory::BUFF_POWERDMG:
-            return "Power-up damage buff";
-        case Inventory::BUFF_GLOBBODMG:
-            return "Globbo weakness buff";
-        default:
-            return "Power-up cost buff";
+// Unlocks and counts a weapon or power-up reward and says what it shows.
+void grant(Inventory::Items item, RewardShow* show) {
+    Analytics::sharedAnalytics()->addValue(isWeapon(item) ? WEAPON_UNLOCKED : POWERUP_UNLOCKED, 1);
+    const rapidjson::Value* record = unlockRecord(item);
+    if (record != nullptr) {
+        show->picture =
+            isWeapon(item) ? weaponPicture(*record) : engine::json::getString(*record, "icon", "");
+        show->heading = engine::json::getString(*record, "name", "");
     }
-}
-
-// A buff's picture: "icon" of its "buffs" entry.
-std::string buffPicture(Inventory::Items item) {
-    const rapidjson::Value* buffs = engine::json::member(GameConfig::config, "buffs");
-    const std::string name = Inventory::Item2Str(item);
-    const rapidjson::Value* entry = buffs != nullptr && buffs->IsObject()
-                                        ? engine::json::member(*buffs, name.c_str())
-                                        : nullptr;
-    return entry != nullptr && entry->IsObject() ? engine::json::getString(*entry, "icon", "") : "";
-}
-
-// Grants one reward and says what it shows; false (logged) when nothing was granted.
-bool grant(const std::string& name, int count, RewardShow* show) {
-    Analytics* analytics = Analytics::sharedAnalytics();
-    if (name == ResultScreen::kLivesReward) {
-        if (count < 1) {
-            engine::log("ResultScreen: %d lives are no reward", count);
-            return false;
-        }
-        LeanPlumVariable::addLifes(count);
-        show->heading = std::to_string(count) + " Davu Zezi";
-        show->picture = ResultScreen::kLivesPicture;
-        return true;
-    }
-    const Inventory::Items item = Inventory::Str2Item(name.c_str());
-    if (isWeapon(item) || isPowerUp(item)) {
-        analytics->addValue(isWeapon(item) ? WEAPON_UNLOCKED : POWERUP_UNLOCKED, 1);
-        const rapidjson::Value* record = unlockRecord(item);
-        if (record != nullptr) {
-            show->picture = isWeapon(item) ? weaponPicture(*record)
-                                           : engine::json::getString(*record, "icon", "");
-            show->heading = engine::json::getString(*record, "name", "");
-        }
-        engine::log("Got Reward: %s", show->picture.c_str());
-        Inventory::unlockItem(item);
-        return true;
-    }
-    if (count < 1) {
-        engine::log("ResultScreen: %d of %s are no reward", count, name.c_str());
-        return false;
-    }
-    Inventory::addItemCount(item, static_cast<unsigned long>(count));
-    if (item == Inventory::PREMIUM_COINS) {
-        show->heading = std::to_string(count) + " Premium coins";
-        show->picture = ResultScreen::kPremiumPicture;
-    } else {
-        show->heading = std::to_string(count) + " x " + buffName(item);
-        show->picture = buffPicture(item);
-    }
-    return true;
+    engine::log("Got Reward: %s", show->picture.c_str());
+    Inventory::unlockItem(item);
 }
 
 }  // namespace
@@ -397,12 +330,9 @@ bool ResultScreen::rewardUnlocks() {
             return false;
         }
         const std::string name = next->first;
-        const int count = next->second;
         rewards.erase(next);
         RewardShow show;
-        if (!grant(name, count, &show)) {
-            continue;
-        }
+        grant(Inventory::Str2Item(name.c_str()), &show);
         // Saved at each grant: a reward never depends on a later one being shown.
         Inventory::save();
         if (rewardHeading != nullptr) {

@@ -7,11 +7,12 @@
 // victory or defeat texts written and five analytics rows sent. The play layer shows the popup
 // 2.5 s later through appear().
 //
-// appear() then reveals it. First the area's rewards, one at a time: each is granted when it is
-// shown (a weapon or power-up unlocked and counted, premium coins and buffs added to the
-// inventory, lives "LIVES" sent to the host) and the inventory saved; the button or "rewardNext"
-// hides it and 0.5 s later appear() shows the next. A reward whose picture is missing or does
-// not load is granted and saved all the same and the next one follows at once. Then the creature
+// appear() then reveals it. First the weapons and power-ups of the area's rewards, one at a
+// time: each is unlocked and counted when it is shown and the inventory saved; the button or
+// "rewardNext" hides it and 0.5 s later appear() shows the next. A reward whose picture is
+// missing or does not load is granted and saved all the same and the next one follows at once.
+// The area's other rewards (premium coins, buffs) are never shown and never granted by the
+// popup; coins, and any name that is no item, pay into the stage bonus. Then the creature
 // and wall sequences play and the coins count up in three phases (sugar, wall health, stage
 // bonus), at most six steps of 5 a frame each, in a box whose caption and picture change
 // between phases; the skip button jumps to the end. At the end the button shows; it leads home
@@ -52,11 +53,6 @@ class ResultScreen : public engine::Node,
     static constexpr const char* kAssertBoxFile = "jni/../../Classes/ResultScreen.cpp";
     // The last story stage: winning it leads to the ending picture.
     static constexpr int kLastStage = 74;
-    // The area reward that gives lives (the host keeps them); it pays no coins.
-    static constexpr const char* kLivesReward = "LIVES";
-    // Pictures of the rewards that have no configuration record.
-    static constexpr const char* kLivesPicture = "GamePlay/RewardLives.png";
-    static constexpr const char* kPremiumPicture = "GamePlay/RewardPremium.png";
 
     static ResultScreen* create();
     // The loader registered under "ResultScreen".

@@ -55,7 +55,7 @@ class QuestBox : public engine::Node,
     static constexpr int kTouchPriority = -200;
     static constexpr float kSequenceDelay = 0.1f;
     // The tag of the action that starts the next sequence.
-    static constexpr int kNextSequenceTag = 8103;
+    static constexpr int kNextSequenceTag = 31;
 
     // Reads the popup's file (with the animated-button loader), keeps the file's animation
     // manager (attached to the popup) and scales the popup by ScaleFactorForUIMin. Returns it

@@ -80,13 +80,14 @@ void FriendsMFS::sendClicked(engine::Ref* /*sender*/) {
         return;
     }
     const bool invite = mode == kInviteMode;
+    // The row goes out before the request.
+    Quorix::logCounter("social_" + actionText(), Quorix::qevid, std::to_string(selectedIds.size()),
+                       "", "", "", "", "", "", "");
     if (!Quorix::sendFbRequest(
             selectedIds, invite ? FriendRequests::inviteText() : FriendRequests::giftText())) {
         engine::log("FriendsMFS::sendClicked: the host cannot send requests; nobody was sent one");
         return;
     }
-    Quorix::logCounter("social_" + actionText(), Quorix::qevid, std::to_string(selectedIds.size()),
-                       "", "", "", "", "", "", "");
     if (invite) {
         removeInvited(selectedIds);
     } else {

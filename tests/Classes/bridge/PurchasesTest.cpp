@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "base/UserDefault.h"
 #include "bridge/HostCallbacks.h"
 #include "bridge/Quorix.h"
@@ -15,6 +17,7 @@
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
 #include "data/PlayerData.h"
+#include "engine/Application.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -186,6 +189,48 @@ TEST_F(PurchasesTest, BuyingSendsTheInitiateRowThenAsksTheActivity) {
     host_.setMissing("buyJni");
     buyJni("SKU_VNT_004");
     EXPECT_EQ(host_.countOf("logCounter"), 1u);
+}
+
+// One purchase per product at a time: until its credit, the app's return to the foreground or
+// the close of the screen that started it, requests of the product start nothing. Each row
+// ends a purchase its own way, then the product can be bought again.
+TEST_F(PurchasesTest, AProductUnderWayIsBoughtOnceUntilItsCreditTheForegroundOrItsScreensClose) {
+    const int shop = 0;
+    const int other = 0;
+    engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
+    const size_t observers = centre.observerCount(engine::APP_FOREGROUND);
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"credited", [] { Purchases::onConsumed("SKU_VNT_001"); }},
+        {"back in the foreground", [&centre] { centre.postNotification(engine::APP_FOREGROUND); }},
+        {"its screen closed", [&shop] { Purchases::screenClosed(&shop); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.clear();
+        EXPECT_TRUE(Purchases::buyFor(&shop, "SKU_VNT_001"));
+        EXPECT_FALSE(Purchases::buyFor(&shop, "SKU_VNT_001"));
+        EXPECT_FALSE(Purchases::buyFor(&other, "SKU_VNT_001"));
+        Purchases::screenClosed(&other);  // another screen's close ends nothing of this one
+        EXPECT_FALSE(Purchases::buyFor(&shop, "SKU_VNT_001"));
+        EXPECT_TRUE(Purchases::isUnderWay("SKU_VNT_001"));
+        // Another product is a purchase of its own.
+        EXPECT_TRUE(Purchases::buyFor(&other, "SKU_VNT_004"));
+        EXPECT_EQ(host_.callsOf("buyJni").size(), 2u);
+        Purchases::endAll();
+        EXPECT_TRUE(Purchases::buyFor(&shop, "SKU_VNT_001"));
+        host_.clear();
+        c.end();
+        EXPECT_FALSE(Purchases::isUnderWay("SKU_VNT_001"));
+        EXPECT_TRUE(Purchases::buyFor(&shop, "SKU_VNT_001"));
+        EXPECT_EQ(host_.callsOf("buyJni").size(), 1u);
+        Purchases::endAll();
+    }
+    // Nothing under way: nothing watches the foreground.
+    EXPECT_EQ(centre.observerCount(engine::APP_FOREGROUND), observers);
 }
 
 TEST_F(PurchasesTest, PricesFillTheMapFromUsableMembersOnly) {

@@ -196,7 +196,8 @@ TEST_F(ShopTest, UpgradingChargesTheCoinsCountsAndRefillsOrSendsThePlayerToTheCo
         const bool charged = c.cost > 0;
         EXPECT_EQ(Inventory::getItemCount(I::COINS), c.coins - c.cost);
         EXPECT_EQ(Inventory::getUpgrade(c.item), c.level + (charged ? 1 : 0));
-        EXPECT_EQ(accum(COINS_SPENT), c.cost);
+        // Coins spent on a power-up are not counted as COINS_SPENT; the weapon's and wall's are.
+        EXPECT_EQ(accum(COINS_SPENT), c.tab == Tab::POWER_UP ? 0u : c.cost);
         EXPECT_EQ(accum(c.counter), charged ? 1u : 0u);
         if (charged) {
             EXPECT_EQ(sinkRow(), (Strings{"currency_sink", Inventory::Item2Str(c.item),
@@ -314,14 +315,17 @@ TEST_F(ShopTest, ALockedWeaponShowsWhatItCostsAndOnlyAProductTheStoreSellsIsBoug
 
     engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
     const size_t observers = centre.observerCount(engine::APP_FOREGROUND);
+    // A second tap while the store's dialog is on its way buys nothing more.
     tapNode(sold->upgradeButton);
     tapNode(sold->upgradeButton);
-    EXPECT_EQ(buys(), (Strings{"SKU_VNT_008", "SKU_VNT_008"}));
+    EXPECT_EQ(buys(), Strings{"SKU_VNT_008"});
     EXPECT_EQ(Inventory::getItemCount(I::COINS), 0u);
     EXPECT_FALSE(Inventory::isItemUnlocked(I::WEAPON1));
-    EXPECT_EQ(centre.observerCount(engine::APP_FOREGROUND), observers + 1);  // one per card
+    // One per card, and the purchase's own until it is over.
+    EXPECT_EQ(centre.observerCount(engine::APP_FOREGROUND), observers + 2);
 
     Purchases::onConsumed("SKU_VNT_008");
+    EXPECT_EQ(centre.observerCount(engine::APP_FOREGROUND), observers + 1);
     step(1);
     EXPECT_EQ(sold->cost->getString(), "500");
     EXPECT_TRUE(sold->coin->isVisible());

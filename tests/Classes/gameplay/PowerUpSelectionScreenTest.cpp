@@ -134,29 +134,37 @@ TEST_F(PowerUpSelectionScreenTest, TheStatRowsTakeTheirPlacesInOrder) {
     EXPECT_EQ(screen->lvlIndicator->getString(), "LVL 01");
 }
 
-TEST_F(PowerUpSelectionScreenTest, AnUpgradeNeedsMoreCoinsThanItCostsAndANextLevel) {
+// The overlay sells the next level at the shop's price: Chappal's levels 1 to 3 cost 300, 600
+// and 900. Coins equal to the price are not enough; one more buys it and leaves 1.
+TEST_F(PowerUpSelectionScreenTest, AnUpgradeCostsTheShopsPriceOfTheNextLevelAndNeedsMoreCoins) {
     PowerUpSelectionScreen* screen = open();
     ASSERT_NE(screen, nullptr);
     screen->upgradeClicked(nullptr);  // nothing shown yet: nothing happens
     EXPECT_EQ(Inventory::getUpgrade(Inventory::CHAPPAL_OF_DEATH), 0);
-    Inventory::upgradeItem(Inventory::CHAPPAL_OF_DEATH);  // level 1 of 4, next costs 600
-    screen->getInfoForIndex(0);
-    ASSERT_EQ(screen->m_cost, 300u);
-    Inventory::setItemCount(Inventory::COINS, 300);
-    screen->upgradeClicked(nullptr);
-    EXPECT_EQ(Inventory::getUpgrade(Inventory::CHAPPAL_OF_DEATH), 1);
-    Inventory::setItemCount(Inventory::COINS, 301);
-    screen->upgradeClicked(nullptr);
-    EXPECT_EQ(Inventory::getUpgrade(Inventory::CHAPPAL_OF_DEATH), 2);
-    EXPECT_EQ(coins(), 1u);
-    EXPECT_EQ(run(POWERUP_UPGRADE), 1);
-    const auto rows = host_.callsOf("logCounter");
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back().args, (std::vector<std::string>{"currency_sink", "CHAPPAL_OF_DEATH", "2",
-                                                          "COINS", "300", "", "", "", "", ""}));
+    screen->actionClicked(button(screen, 0));
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        const uint32_t price = 300u * static_cast<uint32_t>(level + 1);
+        ASSERT_EQ(Inventory::getUpgradeCost(Inventory::CHAPPAL_OF_DEATH), price);
+        EXPECT_EQ(screen->m_cost, price);
+        host_.clear();
+        Inventory::setItemCount(Inventory::COINS, price);
+        screen->upgradeClicked(nullptr);
+        EXPECT_EQ(Inventory::getUpgrade(Inventory::CHAPPAL_OF_DEATH), level);
+        EXPECT_EQ(coins(), price);
+        EXPECT_EQ(host_.countOf("logCounter"), 0u);
+        Inventory::setItemCount(Inventory::COINS, price + 1);
+        screen->upgradeClicked(nullptr);
+        EXPECT_EQ(Inventory::getUpgrade(Inventory::CHAPPAL_OF_DEATH), level + 1);
+        EXPECT_EQ(coins(), 1u);
+        const auto rows = host_.callsOf("logCounter");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].args, (std::vector<std::string>{
+                                    "currency_sink", "CHAPPAL_OF_DEATH", std::to_string(level + 1),
+                                    "COINS", std::to_string(price), "", "", "", "", ""}));
+    }
+    EXPECT_EQ(run(POWERUP_UPGRADE), 3);
     // At the last configured level there is nothing left to buy, whatever the coins.
-    Inventory::upgradeItem(Inventory::CHAPPAL_OF_DEATH);
-    screen->getInfoForIndex(0);
     Inventory::setItemCount(Inventory::COINS, 100000);
     zozi_test::LogCapture log;
     screen->upgradeClicked(nullptr);
@@ -164,6 +172,13 @@ TEST_F(PowerUpSelectionScreenTest, AnUpgradeNeedsMoreCoinsThanItCostsAndANextLev
     EXPECT_EQ(Inventory::getUpgrade(Inventory::CHAPPAL_OF_DEATH), 3);
     EXPECT_EQ(coins(), 100000u);
     EXPECT_TRUE(log.contains("is at its last level"));
+
+    // A power-up the player does not own is not for sale here: the shop sells it.
+    ASSERT_FALSE(Inventory::isItemUnlocked(Inventory::SCREAM));
+    screen->actionClicked(button(screen, 4));
+    screen->upgradeClicked(nullptr);
+    EXPECT_EQ(Inventory::getUpgrade(Inventory::SCREAM), 0);
+    EXPECT_EQ(coins(), 100000u);
 }
 
 TEST_F(PowerUpSelectionScreenTest, AnEquippedItemThatIsNoPowerUpLeavesItsSlotEmpty) {

@@ -323,7 +323,7 @@ TEST_F(ResultScreenTest, SkipJumpsToTheEndOfTheCount) {
     EXPECT_EQ(result_->state, 8);
 }
 
-TEST_F(ResultScreenTest, AreaRewardsAreGrantedSavedAndShownOneByOne) {
+TEST_F(ResultScreenTest, AreaWeaponsAndPowerUpsAreGrantedSavedAndShownOneByOne) {
     result_->rewards = {{"BUFF_WALLHEALTH", 2}, {"COINS", 500}, {"KULFI", 1},   {"LIVES", 3},
                         {"PREMIUM_COINS", 4},   {"WALL", 1},    {"WEAPON1", 1}, {"WEAPON2", 1}};
     const uint32_t premium = Inventory::getItemCount(Inventory::PREMIUM_COINS);
@@ -332,18 +332,16 @@ TEST_F(ResultScreenTest, AreaRewardsAreGrantedSavedAndShownOneByOne) {
     const uint32_t powerUps = total(POWERUP_UNLOCKED);
     result_->stageIndex = 2;
     result_->intitalizeBeforeCall(0, 0, 2);
-    EXPECT_EQ(result_->stageBonus, stageCoins(2) + 500);  // "LIVES" pays no coins
+    // "COINS" and "LIVES", which is no item name, pay coins.
+    EXPECT_EQ(result_->stageBonus, stageCoins(2) + 500 + 3);
     result_->appear();
-    // Key order: BUFF_WALLHEALTH, KULFI, LIVES, PREMIUM_COINS, WEAPON1, WEAPON2; COINS and WALL
-    // stay. A weapon shows the picture of its first level, a buff its "buffs" icon.
+    // Key order: KULFI, WEAPON1, WEAPON2; a weapon shows the picture of its first level. The
+    // buff, the lives, the premium coins and the wall are neither shown nor granted.
     struct Shown {
         const char* heading;
         const char* picture;
     };
-    const std::vector<Shown> shown = {{"2 x Wall health buff", "Buffs/buff_wallhealth.png"},
-                                      {"Kulfi Freeze", "PowerUps/p2.png"},
-                                      {"3 Davu Zezi", ResultScreen::kLivesPicture},
-                                      {"4 Premium coins", ResultScreen::kPremiumPicture},
+    const std::vector<Shown> shown = {{"Kulfi Freeze", "PowerUps/p2.png"},
                                       {"Gramagun", "Weapons/gun_w1_l0.png"},
                                       {"Cricketgun", "Weapons/gun_w2_l0.png"}};
     for (const Shown& row : shown) {
@@ -368,38 +366,52 @@ TEST_F(ResultScreenTest, AreaRewardsAreGrantedSavedAndShownOneByOne) {
     EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::WEAPON2));
     EXPECT_EQ(total(WEAPON_UNLOCKED) - weapons, 2u);
     EXPECT_EQ(total(POWERUP_UNLOCKED) - powerUps, 1u);
-    EXPECT_EQ(Inventory::getItemCount(Inventory::PREMIUM_COINS), premium + 4);
-    EXPECT_EQ(Inventory::getItemCount(Inventory::BUFF_WALLHEALTH), wallBuffs + 2);
-    ASSERT_EQ(host_.countOf("addLifes"), 1u);
-    EXPECT_EQ(host_.callsOf("addLifes")[0].args.at(0), "3");
-    EXPECT_EQ(result_->rewards, (std::map<std::string, int>{{"COINS", 500}, {"WALL", 1}}));
+    EXPECT_EQ(Inventory::getItemCount(Inventory::PREMIUM_COINS), premium);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::BUFF_WALLHEALTH), wallBuffs);
+    EXPECT_EQ(host_.countOf("addLifes"), 0u);
+    EXPECT_EQ(result_->rewards, (std::map<std::string, int>{{"BUFF_WALLHEALTH", 2},
+                                                            {"COINS", 500},
+                                                            {"LIVES", 3},
+                                                            {"PREMIUM_COINS", 4},
+                                                            {"WALL", 1}}));
     // What was granted is on disk.
     Inventory::UnlockList[Inventory::WEAPON2] = 0;
     ASSERT_TRUE(Inventory::load());
     EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::WEAPON2));
-    EXPECT_EQ(Inventory::getItemCount(Inventory::PREMIUM_COINS), premium + 4);
+}
+
+TEST_F(ResultScreenTest, AnAreaWithoutWeaponsOrPowerUpsShowsNoRewardAndGoesToTheCount) {
+    result_->rewards = {{"BUFF_POWERDMG", 2}, {"LIVES", 1}, {"PREMIUM_COINS", 6}};
+    const uint32_t premium = Inventory::getItemCount(Inventory::PREMIUM_COINS);
+    const uint32_t buffs = Inventory::getItemCount(Inventory::BUFF_POWERDMG);
+    result_->intitalizeBeforeCall(0, 0, 2);
+    result_->appear();
+    EXPECT_FALSE(result_->showingReward);
+    EXPECT_EQ(result_->state, 1);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::PREMIUM_COINS), premium);
+    EXPECT_EQ(Inventory::getItemCount(Inventory::BUFF_POWERDMG), buffs);
+    EXPECT_EQ(host_.countOf("addLifes"), 0u);
 }
 
 TEST_F(ResultScreenTest, ARewardWithoutAPictureIsGrantedSavedAndTheNextOneFollows) {
-    // An empty picture (the power-up's record), then one that does not load (the buff's).
+    // An empty picture (the power-up's record), then one that does not load (the weapon's).
     rapidjson::Value& kulfi = GameConfig::config["powerups"][2];
     kulfi["icon"].SetString("", GameConfig::config.GetAllocator());
-    rapidjson::Value& buff = GameConfig::config["buffs"]["BUFF_POWERDMG"];
-    buff["icon"].SetString("Buffs/no_such_buff.png", GameConfig::config.GetAllocator());
-    result_->rewards = {{"BUFF_POWERDMG", 2}, {"KULFI", 1}, {"SCREAM", 1}};
-    const uint32_t buffs = Inventory::getItemCount(Inventory::BUFF_POWERDMG);
+    rapidjson::Value& gramagun = GameConfig::config["weapons"][1]["upgrades"][0];
+    gramagun["GunImg"].SetString("Weapons/no_such_gun.png", GameConfig::config.GetAllocator());
+    result_->rewards = {{"KULFI", 1}, {"SCREAM", 1}, {"WEAPON1", 1}};
     std::remove(Inventory::filePath().c_str());
     zozi_test::LogCapture log;
     EXPECT_TRUE(result_->rewardUnlocks());
     EXPECT_EQ(result_->rewardHeading->getString(), "Scream");
-    EXPECT_EQ(Inventory::getItemCount(Inventory::BUFF_POWERDMG), buffs + 2);
     EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::KULFI));
     EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::SCREAM));
     EXPECT_TRUE(log.contains("reward KULFI has no picture to show"));
-    EXPECT_TRUE(log.contains("reward BUFF_POWERDMG has no picture to show"));
     EXPECT_TRUE(engine::FileUtils::isFileExist(Inventory::filePath()));
-    EXPECT_TRUE(result_->rewards.empty());
     EXPECT_FALSE(result_->rewardUnlocks());
+    EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::WEAPON1));
+    EXPECT_TRUE(log.contains("reward WEAPON1 has no picture to show"));
+    EXPECT_TRUE(result_->rewards.empty());
 
     // Only pictureless rewards: the popup goes on to the count.
     result_->rewards = {{"KULFI", 1}};

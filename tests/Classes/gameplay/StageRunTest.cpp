@@ -14,6 +14,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "frontend/DavuZeziBuy.h"
 #include "gameplay/CutScene.h"
 #include "gameplay/EndlessRewardScreen.h"
 #include "ui/AnimTransition.h"
@@ -379,6 +380,75 @@ TEST_F(StageRunTest, AStageFromThePlayButtonToTheHubSettlesItsCoinsCountersSaves
         EXPECT_EQ(coins(), 1000 + c.coins);  // nothing more on the way
         EXPECT_EQ(host_.countOf("updateLeaderboardScore"), 2u);
         EXPECT_EQ(host_.countOf("consumeLife"), c.livesTaken);
+    }
+}
+
+// A stage left half-played through the pause screen's home button is never settled: the next
+// stage or endless run starts its own counts all the same, and pays or reports only its own.
+TEST_F(StageRunTest, AStageLeftThroughThePauseScreenLeavesNothingInTheNextRunsCounts) {
+    const Counters perRun[] = {KILLED_BY_POWERUP,  GLOBBO_SHOT,        GLOBBO_KILLED,
+                               POWERUP_SLOT1_USED, POWERUP_SLOT2_USED, SUGAR_COLLECTED,
+                               SUGAR_USED};
+    for (bool endless : {false, true}) {
+        SCOPED_TRACE(endless ? "then an endless run" : "then a story stage");
+        // The stage left: a kill that pays 7 sugar, 30 sugar spent on power-ups and a power-up
+        // kill.
+        GameScene* left = stageWithoutWavesLeft(2);
+        ASSERT_NE(left, nullptr);
+        Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 280));
+        ASSERT_NE(target, nullptr);
+        target->m_sugarCount = 7;
+        touchDown(engine::Vec2(170, 400));
+        advance(6);
+        touchUp(engine::Vec2(170, 400));
+        Analytics* analytics = Analytics::sharedAnalytics();
+        analytics->addValue(SUGAR_USED, 30);
+        analytics->addValue(POWERUP_SLOT1_USED, 2);
+        analytics->addValue(POWERUP_SLOT2_USED, 1);
+        analytics->addValue(KILLED_BY_POWERUP, 1);
+        for (Counters counter : perRun) {
+            ASSERT_GT(run(counter), 0) << counter;
+        }
+        left->pauseClicked(nullptr);
+        advance(0.3f);
+        left->m_pPauseScreen->homeClicked(nullptr);
+        advance(0.35f);
+        ASSERT_NE(left->m_pPauseScreen->getConfirmationDialog(), nullptr);
+        tapNode(left->m_pPauseScreen->getConfirmationDialog()->LeftButton);
+        advance(6);
+        ASSERT_NE(dynamic_cast<HomeScene*>(director()->getRunningScene()), nullptr);
+
+        GameScene* next = endless ? startStage(0, true) : stageWithoutWavesLeft(2);
+        ASSERT_NE(next, nullptr);
+        for (Counters counter : perRun) {
+            EXPECT_EQ(run(counter), 0) << counter;
+        }
+        zozi_test::LogCapture log;
+        if (endless) {
+            // A run of 3 waves without a kill reports none.
+            next->endlessMode = 2;
+            next->modeChoice = 1;
+            next->endlessWaves = 3;
+            next->m_pCannon->m_health = 1;
+            shotLands(10);
+            ASSERT_EQ(next->state, GameScene::OVER);
+            EXPECT_TRUE(log.contains("mode 2 ended after 3 waves with 0 kills"));
+            advance(3);
+            continue;
+        }
+        // A stage won with one kill of 7 sugar pays for its 7 sugar.
+        target = creatureAt("Tobrel1", engine::Vec2(140, 280));
+        ASSERT_NE(target, nullptr);
+        target->m_sugarCount = 7;
+        touchDown(engine::Vec2(170, 400));
+        advance(6);
+        touchUp(engine::Vec2(170, 400));
+        clearField();
+        step(2);
+        ASSERT_EQ(next->state, GameScene::OVER);
+        EXPECT_EQ(next->resultScreen->sugarCollected, 7u);
+        EXPECT_EQ(next->resultScreen->sugarCoins, 4u);
+        advance(3);
     }
 }
 

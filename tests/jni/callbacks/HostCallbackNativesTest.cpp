@@ -21,12 +21,14 @@
 #include "base/FileUtils.h"
 #include "base/MainThread.h"
 #include "base/NotificationCenter.h"
+#include "base/Ref.h"
 #include "base/UserDefault.h"
 #include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Purchases.h"
 #include "bridge/Quorix.h"
+#include "ccb/AnimationManager.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
 #include "data/PlayerData.h"
@@ -34,9 +36,13 @@
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
+#include "engine/TouchDispatcher.h"
 #include "frontend/BuyPage.h"
+#include "frontend/DavuZeziBuy.h"
 #include "frontend/LivesTimer.h"
+#include "frontend/PopupContainer.h"
 #include "frontend/PowerUpInfo.h"
+#include "frontend/WeaponInfo.h"
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
 #include "support/TestEnvironment.h"
@@ -373,6 +379,89 @@ TEST_F(ShopCallbackTest, TheLastPowerUpIsSoldUnderThePriceListsIdAndUnlocksItsCa
     Inventory::reset();
     ASSERT_TRUE(Inventory::load());
     EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::POWERUP6));
+}
+
+// A player who taps a buy button again and again before the store's dialog is up pays once:
+// one buyJni reaches the phone and one credit comes back, from every button that buys.
+TEST_F(ShopCallbackTest, ManyTapsOnABuyButtonStartOnePurchaseAndGetOneCredit) {
+    engine::ccb::AnimationManager* manager = nullptr;
+    const auto centred = [this](engine::Node* screen) {
+        screen->setPosition(160, 240);
+        scene_->addChild(screen);
+        frame();
+    };
+    struct Case {
+        const char* name;
+        const char* product;
+        std::function<engine::Node*()> open;  // puts the screen up; its buy button
+    };
+    const Case cases[] = {
+        {"coin pack", "SKU_VNT_001",
+         [&] {
+             BuyPage* page = BuyPage::getPage();
+             centred(page);
+             return page->pack1;
+         }},
+        {"lives dialog", "SKU_VNT_004",
+         [&]() -> engine::Node* {
+             PopupContainer* host = PopupContainer::load(manager);
+             host->showDavuZezi();
+             centred(host);
+             for (int n = 0; n < 30; ++n) {
+                 frame();  // the host's "show"
+             }
+             auto* dialog = dynamic_cast<DavuZeziBuy*>(host->content()->getChildren().at(0));
+             return dialog->RightButton;
+         }},
+        {"locked weapon", "SKU_VNT_008",
+         [&] {
+             WeaponInfo* card = WeaponInfo::getWeaponsInfoList().at(1);
+             centred(card);
+             return card->upgradeButton;
+         }},
+        {"locked power-up", "SKU_VNT_005",
+         [&] {
+             PowerUpInfo* card = PowerUpInfo::getWeaponsInfoList().at(2);
+             centred(card);
+             return card->upgradeButton;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* button = c.open();
+        ASSERT_NE(button, nullptr);
+        const unsigned coins = Inventory::getItemCount(Inventory::COINS);
+        logStart_ = log().size();
+        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+        const engine::Size& size = button->getContentSize();
+        const engine::Vec2 at =
+            button->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+        for (int tap = 0; tap < 5; ++tap) {
+            touches->touchesBegan({{0, at}});
+            touches->touchesEnded({{0, at}});
+            frame();
+        }
+        EXPECT_EQ(runPending(), std::string(c.product) == "SKU_VNT_004" ? 2 : 1);
+        size_t bought = 0;
+        size_t credited = 0;
+        for (const std::string& call : newCalls()) {
+            bought += call == "buyJni(\"" + std::string(c.product) + "\")" ? 1 : 0;
+            credited +=
+                call.find("\"" + std::string(c.product) + "\", \"finished\"") != std::string::npos
+                    ? 1
+                    : 0;
+        }
+        EXPECT_EQ(bought, 1u);
+        EXPECT_EQ(credited, 1u);
+        EXPECT_EQ(Inventory::getItemCount(Inventory::COINS),
+                  coins + (std::string(c.product) == "SKU_VNT_001" ? 8000u : 0u));
+        scene_->removeAllChildren();
+        frame();
+    }
+    EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::WEAPON1));
+    EXPECT_TRUE(Inventory::isItemUnlocked(Inventory::KULFI));
+    engine::Director::getInstance()->reset();
+    engine::assignRetained(manager, static_cast<engine::ccb::AnimationManager*>(nullptr));
 }
 
 TEST_F(CallbackTest, BoughtLivesArriveThroughTheHostAndItsLivesUpdate) {
