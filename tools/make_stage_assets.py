@@ -432,15 +432,16 @@ def stage_scene():
                 anchor=[0.5, 0.5]),
         wall,
         fe.node("Sprite", customClass="Cannon", member="m_pCannon", positionType="percent", position=rel(160, 60)),
+        # The sugar button and the pause button sit in the counter's and the progress display's
+        # nodes, which the layout raises above the trees (and scales with the interface).
         placed("Node", 46, 456, member="scoreCounteNode", children=[
             fe.sprite("Sugar_Icon.png", (-18, 0)),
-            fe.label("0", (14, 0), 18, member="m_pScoreCounter")]),
-        fe.node("Menu", positionType="percent", position=rel(96, 456), anchor=[0, 0], ignoreAnchor=True,
-                children=[fe.image_button("SugarButton", "buySugar", "SugarBuy.png", (0, 0))]),
-        fe.node("Menu", positionType="percent", position=rel(246, 456), anchor=[0, 0], ignoreAnchor=True,
-                children=[fe.image_button(None, "pauseClicked", "Pause.png", (0, 0))]),
+            fe.label("0", (14, 0), 18, member="m_pScoreCounter"),
+            fe.menu([fe.image_button("SugarButton", "buySugar", "SugarBuy.png", (0, 0))],
+                    pos=(50, 0))]),
         placed("Node", 292, 454, member="ProgressBarNode", children=[
-            fe.sprite("hudProgressBg.png", (0, 0), member="progressSprite")]),
+            fe.sprite("hudProgressBg.png", (0, 0), member="progressSprite"),
+            fe.menu([fe.image_button(None, "pauseClicked", "Pause.png", (0, 0))], pos=(-46, 2))]),
     ] + power_buttons + [
         fe.node("File", file="GamePlay/PauseScreen.ccbi", member="m_pPauseScreen"),
         fe.node("File", file="GamePlay/ResultScreen.ccbi", member="ResultScreen"),
