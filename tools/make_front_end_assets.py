@@ -11,7 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_gameplay_art as ga  # noqa: E402
 import make_ui_art as art  # noqa: E402
+import pictograms as pg  # noqa: E402
 
 ASSETS = art.ASSETS
 FONT = "OtherAssets/GROBOLD.ttf"
@@ -75,6 +77,29 @@ def disc(path, size, fill):
         return bytes(fill)
 
     art.write(path, art.png(size, size, pixel))
+
+
+def canvas_png(path, canvas):
+    art.write(path, canvas.png())
+
+
+def canvas_sheet(plist, texture, canvases):
+    """A sheet of named canvases in one row, two pixels apart: the texture beside the plist."""
+    width = sum(c.w for _, c in canvases) + 2 * (len(canvases) - 1)
+    sheet_canvas = ga.Canvas(width, max(c.h for _, c in canvases))
+    frames = []
+    x = 0
+    for name, c in canvases:
+        sheet_canvas.paste(c, x, 0)
+        frames.append((name, x, 0, c.w, c.h))
+        x += c.w + 2
+    art.write(os.path.join(os.path.dirname(plist), texture), sheet_canvas.png())
+    write_text(plist, ga.sheet_plist(texture, frames, (sheet_canvas.w, sheet_canvas.h)))
+
+
+def badge(size, colour, mark=None, text=None):
+    """A round button face with a pictogram or a service's initial (pictograms.badge)."""
+    return pg.badge(ga.Canvas(size, size), size, colour, mark, text)
 
 
 def close_icon(path, size):
@@ -307,13 +332,43 @@ def stage_position(i):
     return [round(160 + 92 * math.sin(i * 0.9)), 170 + i * 62]
 
 
+# A boss on the map takes 56 x 56 points up and to the right of its marker (its animation's
+# box at half size), and walks 150 points to the right and back.
+BOSS_BOX = (56, 56)
+BOSS_WALK = 150
+# How far from an indicator's middle its disc and number reach, with a margin.
+INDICATOR_REACH = 20
+
+
+def boss_walk(first, last):
+    """The marker of an area's boss: between two neighbouring stages of the area whose
+    indicators both stand far enough to one side that the whole walk passes beside them, at the
+    height between the two. Raises when the area has no such pair."""
+    for k in range(first, last):
+        (x1, y1), (x2, y2) = stage_position(k), stage_position(k + 1)
+        y = (y1 + y2) // 2 - BOSS_BOX[1] // 2
+        span = BOSS_WALK + BOSS_BOX[0]
+        for x in (4, 320 - 4 - span):
+            if all(abs(ix - min(max(ix, x), x + span)) > INDICATOR_REACH for ix in (x1, x2)):
+                return x, y
+    raise ValueError("no room for the boss of stages %d to %d" % (first + 1, last + 1))
+
+
 def stage_map():
     for a, colour in enumerate(AREA_COLOURS):
         picture("MapScreen/Area%d.png" % (a + 1), 64, 96, colour)
     disc("MapScreen/StageDisc.png", 40, (255, 255, 255, 255))
     disc("MapScreen/StageButton.png", 44, (255, 255, 255, 90))
-    disc("MapScreen/levelglow.png", 52, (255, 250, 170, 200))
-    picture("MapScreen/Lock.png", 16, 18, (90, 90, 100, 255))
+    # The current stage's glow: a ring around its disc, so that the stage's number shows.
+    glow = ga.Canvas(52, 52)
+    glow.shape(lambda x, y: 17 <= ((x - 26) ** 2 + (y - 26) ** 2) ** 0.5 <= 25.5, (0, 0, 52, 52),
+               (255, 250, 170, 120))
+    glow.shape(lambda x, y: 19 <= ((x - 26) ** 2 + (y - 26) ** 2) ** 0.5 <= 23, (0, 0, 52, 52),
+               (255, 250, 170, 230))
+    canvas_png("MapScreen/levelglow.png", glow)
+    lock = ga.Canvas(16, 18)
+    pg.padlock(lock, 8, 8, 16)
+    canvas_png("MapScreen/Lock.png", lock)
     picture("MapScreen/clouds.png", 160, 60, (255, 255, 255, 200))
     # Every place on the map grows with the interface ("scaled"): the map is as wide as the
     # window and as much taller as the design is.
@@ -330,9 +385,7 @@ def stage_map():
     markers = []
     start = 0
     for a, end in enumerate(AREA_ENDS):
-        middle = (start + end) // 2
-        y = stage_position(middle)[1] + 20
-        x = 40 if stage_position(middle)[0] > 160 else 130
+        x, y = boss_walk(start, end)
         markers.append(node("Node", member="Boss%d" % (a + 1), position=[x, y],
                             positionType="scaled"))
         start = end + 1
@@ -350,9 +403,44 @@ HUB = "HomeScreen/Hub/"
 SMALL = "Buttons/SmallBtn.plist"
 
 
-def round_button(name, colour, size=44):
-    disc(HUB + name, size, colour)
+def round_button(name, colour, mark=None, size=44, text=None):
+    """A round hub button showing what it does: a pictogram or an initial on its colour."""
+    canvas_png(HUB + name, badge(size, colour, mark, text))
     return HUB + name
+
+
+def quests_face(c, cx, cy, s):
+    """The quests' flag, drawn dark in the upper half: the word sits below it."""
+    pg.flag(c, cx, cy - s * 0.2, s * 0.75, colour=pg.INK, cloth=(200, 60, 60, 255))
+
+
+def coin_icon(size):
+    c = ga.Canvas(size, size)
+    r = size / 2.0
+    gold = (250, 205, 50, 255)
+    c.ellipse(r, r, r - 0.5, r - 0.5, gold, (170, 120, 20, 255), 2)
+    c.ellipse(r, r, r * 0.55, r * 0.55, (255, 232, 120, 255), (200, 150, 30, 255), 1.2)
+    return c
+
+
+def kid_icon(size):
+    """A child's face: the children freed."""
+    c = ga.Canvas(size, size)
+    r = size / 2.0
+    c.ellipse(r, r + 1, r - 1, r - 1.5, (250, 200, 150, 255), (170, 120, 80, 255), 1.5)
+    c.shape(lambda x, y: y < r - 1 and ((x - r) / (r - 1)) ** 2 + ((y - r + 1) / (r - 2)) ** 2 <= 1,
+            (0, 0, size, r), (90, 55, 30, 255))
+    for x in (r - 3.5, r + 3.5):
+        c.ellipse(x, r + 1, 1.3, 1.5, pg.INK)
+    pg.stroke(c, [pg.arc(r, r + 3, 3.2, 2.2, 20, 160, 8)], 1.2, (150, 60, 50, 255))
+    return c
+
+
+def toggle_cover(image, pos):
+    """The pop-out menu's toggle drawn once more over its folded items, so that the closed menu
+    shows what it opens. The toggle itself stays first among the menu's children, so that it
+    still takes the touch before the items folded under it."""
+    return sprite(image, pos)
 
 
 def item_menu(tag, button, marker=None, pos=(34, 34)):
@@ -368,33 +456,37 @@ def hub():
     picture(HUB + "TopBar.png", 320, 56, (30, 40, 80, 220))
     disc(HUB + "Marker.png", 14, (230, 40, 40, 255))
     picture(HUB + "Off.png", 30, 6, (230, 40, 40, 255))
-    picture(HUB + "Plus.png", 22, 22, (90, 190, 70, 255))
-    disc(HUB + "ChaiIcon.png", 28, (200, 120, 60, 255))
-    disc(HUB + "CoinIcon.png", 26, (250, 210, 60, 255))
-    disc(HUB + "KidIcon.png", 24, (250, 200, 150, 255))
+    canvas_png(HUB + "Plus.png", badge(22, (90, 190, 70, 255), pg.plus))
+    canvas_png(HUB + "ChaiIcon.png", badge(28, (200, 120, 60, 255), pg.cup))
+    canvas_png(HUB + "CoinIcon.png", coin_icon(26))
+    canvas_png(HUB + "KidIcon.png", kid_icon(24))
     picture(HUB + "Arrow.png", 20, 28, (255, 240, 90, 255))
     picture(HUB + "PlayButton.png", 140, 50, (90, 190, 70, 255))
     picture(HUB + "EndlessButton.png", 120, 36, (200, 100, 60, 255))
+    google = (220, 70, 60, 255)
     buttons = {
-        "offers": round_button("Offers.png", (230, 110, 170, 255)),
-        "buffs": round_button("Buffs.png", (160, 100, 210, 255)),
-        "gifts": round_button("Gifts.png", (240, 170, 60, 255)),
-        "gplus": round_button("Google.png", (220, 70, 60, 255)),
-        "fb": round_button("Facebook.png", (60, 90, 170, 255)),
-        "tokko": round_button("Tokko.png", (40, 170, 160, 255)),
-        "more": round_button("More.png", (150, 150, 160, 255)),
-        "quests": round_button("Quests.png", (70, 170, 110, 255)),
-        "inventory": round_button("Inventory.png", (120, 80, 40, 255), 52),
-        "settings": round_button("Settings.png", (110, 110, 130, 255), 52),
-        "gun": round_button("Gun.png", (200, 70, 70, 255)),
-        "wall": round_button("Wall.png", (150, 110, 80, 255)),
-        "power": round_button("Power.png", (230, 190, 50, 255)),
-        "music": round_button("Music.png", (80, 160, 220, 255)),
-        "sound": round_button("Sound.png", (90, 200, 140, 255)),
-        "notification": round_button("Notification.png", (230, 150, 70, 255)),
-        "login": round_button("Login.png", (250, 200, 80, 255)),
+        "offers": round_button("Offers.png", (230, 110, 170, 255), pg.tag),
+        "buffs": round_button("Buffs.png", (160, 100, 210, 255), pg.arrow_up),
+        "gifts": round_button("Gifts.png", (240, 170, 60, 255), pg.gift),
+        "gplus": round_button("Google.png", google, text="G"),
+        "fb": round_button("Facebook.png", (60, 90, 170, 255), text="f"),
+        "tokko": round_button("Tokko.png", (40, 150, 140, 255), text="T"),
+        "more": round_button("More.png", (120, 120, 140, 255), pg.dots),
+        "quests": round_button("Quests.png", (170, 225, 150, 255), quests_face),
+        "inventory": round_button("Inventory.png", (120, 80, 40, 255), pg.cart, 52),
+        "settings": round_button("Settings.png", (90, 90, 120, 255),
+                                 lambda c, x, y, s: pg.gear(c, x, y, s, hole=(90, 90, 120, 255)), 52),
+        "gun": round_button("Gun.png", (200, 70, 70, 255), pg.weapon),
+        "wall": round_button("Wall.png", (150, 110, 80, 255), pg.bricks),
+        "power": round_button("Power.png", (200, 150, 30, 255), pg.bolt),
+        "music": round_button("Music.png", (60, 130, 200, 255), pg.note),
+        "sound": round_button("Sound.png", (50, 150, 100, 255), pg.speaker),
+        "notification": round_button("Notification.png", (210, 120, 50, 255), pg.bell),
+        "login": round_button("Login.png", (70, 110, 180, 255), pg.person),
     }
-    art.write("Icon.png", art.picture(40, 40, (250, 220, 80, 255)))
+    # The hub's Google button shows this picture's rectangle of its own texture: the same size
+    # as the button, so that the whole badge shows.
+    canvas_png("Icon.png", badge(44, google, text="G"))
     # The hub's other buttons, in three menus (each tagged 1424) held to the window's top-left
     # and top-right corners and to the middle of its bottom; the hub scales each by
     # ScaleFactorForUIMin around its place.
@@ -403,7 +495,7 @@ def hub():
         image_button(None, "buffsClicked", buttons["buffs"], (26, -134)),
         image_button(None, "sendGiftsClicked", buttons["gifts"], (26, -184)),
         image_button(None, "questModeClicked", buttons["quests"], (26, -234), children=[
-            label("QUESTS", (22, -6), 9)]),
+            label("QUESTS", (22, 11), 8, color=pg.INK[:3])]),
         image_button(None, "loginClicked", buttons["login"], (26, -284)),
     ]
     right_column = [
@@ -442,13 +534,14 @@ def hub():
                      children=[
         menu([image_button("inventoryButton", "inventoryClicked", buttons["inventory"], (0, 0))],
              pos=(34, 34), tag=0),
-        sprite(HUB + "Marker.png", (52, 52), tag=1),
         item_menu(2, image_button("gunButton", "showWeaponsTab", buttons["gun"], (0, 0)),
                   HUB + "Marker.png", (34, 104)),
         item_menu(3, image_button("wallButton", "showWallsTab", buttons["wall"], (0, 0)),
                   HUB + "Marker.png", (84, 84)),
         item_menu(4, image_button("powerButton", "showPowerUpsTab", buttons["power"], (0, 0)),
                   HUB + "Marker.png", (104, 34)),
+        toggle_cover(buttons["inventory"], (34, 34)),
+        sprite(HUB + "Marker.png", (52, 52), tag=1),
     ])
     switches = [(2, "musicButton", "music"), (3, "soundButton", "sound"),
                 (4, "notificationButton", "notification")]
@@ -463,7 +556,7 @@ def hub():
                     positionType="bottomRight", position=[0, 0],
                     children=[menu([image_button("settingsButton", "settingsClicked",
                                                  buttons["settings"], (0, 0))], pos=(-34, 34), tag=0)]
-                    + settings_items)
+                    + settings_items + [toggle_cover(buttons["settings"], (-34, 34))])
     panel = node("File", file="HomeScreen/SettingScreen.ccbi", visible=False,
                  positionType="percent", position=[0.5, 0.5])
     scene("HomeScreen/HomeScreen.ccbi", node(
@@ -599,9 +692,9 @@ def intro_story():
 def title_screen():
     """The title: the play button, the social buttons and the links. The Google button's two
     looks ("Connect_Google.png", "Connect_Play.png") share one texture."""
-    sheet("HomeScreen/Title.plist", "Title.png", [
-        ("Connect_Google.png", 48, 48, (220, 70, 60, 255)),
-        ("Connect_Play.png", 48, 48, (80, 180, 70, 255)),
+    canvas_sheet("HomeScreen/Title.plist", "Title.png", [
+        ("Connect_Google.png", badge(48, (220, 70, 60, 255), text="G")),
+        ("Connect_Play.png", badge(48, (60, 160, 70, 255), pg.play_mark)),
     ])
     picture("HomeScreen/Title/Background.png", 80, 120, (120, 190, 230, 255))
     picture("HomeScreen/Title/Logo.png", 240, 120, (250, 200, 70, 255))
