@@ -270,11 +270,40 @@ def sam(path, header, size, parts, sections):
     write_text(path, "\n".join(lines) + "\n")
 
 
+def logo_picture():
+    """The game's logo, 240 x 240: "ZOZI and the Globbos" over Zozi and a Globbo on an orange
+    tile; the letters are light with a dark outline, so they read on the tile and on black."""
+    c = ga.Canvas(240, 240)
+    orange = (240, 120, 40, 255)
+
+    def tile(inset, radius):
+        lo, hi = inset, 240 - inset
+
+        def inside(x, y):
+            qx = min(max(x, lo + radius), hi - radius)
+            qy = min(max(y, lo + radius), hi - radius)
+            return (x - qx) ** 2 + (y - qy) ** 2 <= radius * radius
+        return inside
+    c.shape(tile(2, 34), (0, 0, 240, 240), pg.darker(orange, 0.55))
+    c.shape(tile(6, 30), (0, 0, 240, 240), orange)
+    c.radial(120, 150, 100, (255, 200, 110, 150), 1.2)
+    c.ellipse(120, 206, 96, 14, (200, 95, 30, 255))  # the ground they stand on
+    pg.zozi(c, 78, 206, 104, weapon=True)
+    pg.globbo(c, 170, 210, 72)
+    cream = (255, 244, 210, 255)
+    brown = (80, 30, 10, 255)
+    pg.letters(c, "ZOZI", 120, 42, 46, cream, width=8, outline=brown)
+    pg.letters(c, "AND THE GLOBBOS", 120, 222, 13, cream, width=2.6, outline=brown)
+    return c
+
+
 def splash_logo():
     """The maker's logo: grows in, breathes while the game loads, and shrinks away."""
     base = "ZoziAnimations/Kzv_Animation/"
-    picture(base + "Kzv_Logo.png", 240, 240, (240, 120, 40, 255))
-    disc(base + "Kzv_Ring.png", 300, (255, 220, 120, 200))
+    canvas_png(base + "Kzv_Logo.png", logo_picture())
+    ring = ga.Canvas(300, 300)
+    ring.radial(150, 150, 150, (255, 220, 120, 230), 0.7)
+    canvas_png(base + "Kzv_Ring.png", ring)
     ring, logo = "ring", "logo"
     sam(base + "Kzv_Animation.sam",
         "The splash's logo: \"in\" grows it in, \"wait\" breathes while the game loads (looped)\n"
@@ -656,14 +685,69 @@ def buff_popup():
 # ------------------------------------------------------------------------------ intro and title
 
 
+STORY_SIZE = (160, 240)  # shown at twice its size: the window of the design
+CAPTION_BAND = 48  # the dark band at the bottom of each page that carries its caption
+
+
+def story_page(n):
+    """Page n of the story, 160 x 240: the village at peace, the Globbos carrying a child off,
+    Zozi behind her wall; the bottom band stays dark for the caption."""
+    w, h = STORY_SIZE
+    c = ga.Canvas(w, h)
+    ground_y = h - CAPTION_BAND - 40
+    skies = {1: [(140, 200, 240), (170, 215, 245)], 2: [(90, 60, 120), (140, 90, 140)],
+             3: [(240, 170, 100), (250, 205, 140)]}[n]
+    for band, colour in enumerate(skies):
+        c.rect(0, band * ground_y // 2, w, (band + 1) * ground_y // 2 + 1, colour + (255,))
+    grass = (110, 180, 80, 255) if n != 2 else (80, 120, 70, 255)
+    c.ellipse(40, ground_y + 10, 90, 30, pg.darker(grass, 0.85))
+    c.ellipse(130, ground_y + 14, 80, 26, pg.darker(grass, 0.9))
+    c.rect(0, ground_y, w, h - CAPTION_BAND, grass)
+    base = ground_y + 28
+    if n == 1:
+        c.ellipse(128, 34, 16, 16, (255, 235, 120, 255))
+        pg.hut(c, 34, ground_y + 4, 34)
+        pg.hut(c, 124, ground_y + 2, 28, wall=(230, 200, 150, 255), roof=(150, 90, 60, 255))
+        pg.child(c, 58, base, 30, (230, 80, 80, 255))
+        pg.child(c, 104, base + 2, 28, (240, 200, 60, 255))
+        pg.zozi(c, 80, base + 4, 60)
+    elif n == 2:
+        c.ellipse(34, 30, 12, 12, (240, 240, 220, 255))
+        pg.hut(c, 128, ground_y + 2, 30, wall=(170, 150, 130, 255), roof=(110, 60, 50, 255))
+        pg.globbo(c, 40, base + 4, 40, (170, 110, 210, 255))
+        pg.globbo(c, 118, base + 6, 36, (90, 170, 220, 255), one_eye=True)
+        # The caged child they carry between them.
+        pg.child(c, 79, base - 8, 30, (80, 160, 230, 255))
+        pg.cage(c, 79, base - 6, 30, 38)
+        pg.stroke(c, [[(56, base - 30), (102, base - 30)]], 2.5, (120, 80, 50, 255))
+    else:
+        c.ellipse(80, ground_y - 6, 26, 26, (255, 230, 140, 255))
+        pg.zozi(c, 80, base - 4, 64, weapon=True)
+        # The wall in front of her, in courses of bricks.
+        top = base - 22
+        for row in range(3):
+            y0 = top + row * 9
+            shift = 0 if row % 2 == 0 else 10
+            for x0 in range(-shift, w, 20):
+                c.rect(max(0, x0), y0, min(w, x0 + 20), y0 + 9, (120, 80, 50, 255))
+                c.rect(max(0, x0 + 1), y0 + 1, min(w, x0 + 19), y0 + 8, (185, 125, 75, 255))
+        # The Globbos coming at the wall, in front of it.
+        pg.globbo(c, 26, base + 10, 28, (220, 90, 110, 255))
+        pg.globbo(c, 134, base + 10, 26, (120, 200, 90, 255), one_eye=True)
+    c.rect(0, h - CAPTION_BAND, w, h, (30, 25, 45, 255))
+    c.rect(0, h - CAPTION_BAND, w, h - CAPTION_BAND + 2, (240, 200, 90, 255))
+    return c
+
+
 def intro_story():
     """Three pictures of the story, one after the other, with the skip button."""
-    pages = [("Zozi's village lived in peace...", (120, 180, 230, 255)),
-             ("...until the Globbos came for the children!", (150, 90, 160, 255)),
-             ("Zozi builds a wall. Time to fight back!", (230, 150, 70, 255))]
+    captions = ["Zozi's village lived in peace...",
+                "...until the Globbos came for the children!",
+                "Zozi builds a wall. Time to fight back!"]
     children = []
-    for n, (caption, colour) in enumerate(pages, start=1):
-        picture("Story/Page%d.png" % n, 80, 120, colour)
+    w, h = STORY_SIZE
+    for n, caption in enumerate(captions, start=1):
+        canvas_png("Story/Page%d.png" % n, story_page(n))
         start, end = 3.0 * (n - 1), 3.0 * n
         fade = [(0, 0 if n > 1 else 255)]
         if n > 1:
@@ -673,18 +757,20 @@ def intro_story():
         else:
             fade += [(end, 255)]
         # A sprite's opacity does not reach its children: the caption fades with its own keys,
-        # so that only the page on screen shows its text.
-        children.append(sprite("Story/Page%d.png" % n, (0.5, 0.5), tag=n, scale=4,
+        # so that only the page on screen shows its text. It sits on the page's dark band.
+        children.append(sprite("Story/Page%d.png" % n, (0.5, 0.5), tag=n, scale=2,
                                positionType="percent",
                                animations={"Storyboard": {"opacity": keys(*fade)}},
-                               children=[label(caption, (40, 12), 5, dimensions=[76, 20],
-                                               hAlign="center",
+                               children=[label(caption, (w / 2, CAPTION_BAND / 2 - 2), 10,
+                                               dimensions=[w - 8, CAPTION_BAND - 8],
+                                               hAlign="center", vAlign="center",
                                                animations={"Storyboard": {"opacity": keys(*fade)}})]))
     picture("Story/Skip.png", 70, 30, (40, 40, 40, 200))
     # Tag 0: the story leaves it at its own scale, which the file makes the interface's.
-    children.append(menu([image_button(None, "skipClicked", "Story/Skip.png", (-44, 24),
+    # In the top-right corner, clear of the captions along the bottom.
+    children.append(menu([image_button(None, "skipClicked", "Story/Skip.png", (-44, -24),
                                        children=[label("SKIP", (35, 15), 14)])], tag=0,
-                         positionType="bottomRight", scaleType="scaled", scale=1))
+                         positionType="topRight", scaleType="scaled", scale=1))
     scene("MainScene.ccbi", node("Layer", customClass="StoryBoard", children=children),
           sequences=[("Storyboard", 9.0)])
 

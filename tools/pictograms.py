@@ -291,3 +291,92 @@ def badge(canvas, size, colour, mark=None, text=None, text_colour=WHITE, rim=Non
         letters(canvas, text, r, r, size * (0.5 if len(text) == 1 else 0.24), text_colour,
                 outline=darker(colour, 0.5))
     return canvas
+
+
+# ------------------------------------------------------------------------------ characters
+# The cast for the logo and the story pages, seen from the front; (cx, cy) is the middle of the
+# figure's feet, h its height.
+
+SKIN = (240, 195, 150, 255)
+HAIR = (50, 30, 25, 255)
+DRESS = (220, 60, 110, 255)
+
+
+def zozi(c, cx, cy, h, weapon=False):
+    """The heroine: dark hair with a bun, a pink dress with a white apron."""
+    u = h / 20.0
+    c.rect(cx - 2.2 * u, cy - 4 * u, cx - 0.8 * u, cy, darker(SKIN, 0.8))
+    c.rect(cx + 0.8 * u, cy - 4 * u, cx + 2.2 * u, cy, darker(SKIN, 0.8))
+    c.polygon([(cx - 2.6 * u, cy - 12 * u), (cx + 2.6 * u, cy - 12 * u), (cx + 4.6 * u, cy - 3.6 * u),
+               (cx - 4.6 * u, cy - 3.6 * u)], DRESS)
+    c.polygon([(cx - 1.8 * u, cy - 10.5 * u), (cx + 1.8 * u, cy - 10.5 * u), (cx + 2.6 * u, cy - 4.4 * u),
+               (cx - 2.6 * u, cy - 4.4 * u)], (250, 250, 245, 255))
+    c.ellipse(cx, cy - 19 * u, 1.8 * u, 1.6 * u, HAIR)  # the bun
+    c.ellipse(cx, cy - 15.2 * u, 3.5 * u, 3.7 * u, HAIR)
+    c.ellipse(cx, cy - 14.6 * u, 2.9 * u, 3 * u, SKIN)
+    c.shape(lambda x, y: y < cy - 15.6 * u and ((x - cx) / (3.3 * u)) ** 2 +
+            ((y - cy + 15.2 * u) / (3.5 * u)) ** 2 <= 1,
+            (cx - 4 * u, cy - 19 * u, cx + 4 * u, cy - 15 * u), HAIR)
+    for x in (-1.1, 1.1):
+        c.ellipse(cx + x * u, cy - 14.6 * u, 0.45 * u, 0.55 * u, INK)
+    stroke(c, [arc(cx, cy - 13.6 * u, 1.1 * u, 0.6 * u, 20, 160, 6)], 0.35 * u, (170, 60, 60, 255))
+    if weapon:
+        c.rect(cx + 3.6 * u, cy - 13 * u, cx + 5 * u, cy - 6 * u, (150, 150, 165, 255))
+        c.rect(cx + 3.2 * u, cy - 13.6 * u, cx + 5.4 * u, cy - 12.4 * u, (90, 90, 100, 255))
+        c.ellipse(cx + 3.8 * u, cy - 8 * u, 0.9 * u, 0.9 * u, SKIN)
+
+
+def globbo(c, cx, cy, h, colour=(120, 200, 90, 255), one_eye=False, crown=False):
+    """A Globbo: a round blob with big eyes and a toothy grin."""
+    u = h / 10.0
+    edge = darker(colour)
+    c.ellipse(cx - 2.4 * u, cy - 0.6 * u, 2 * u, 0.9 * u, darker(colour, 0.45))
+    c.ellipse(cx + 2.4 * u, cy - 0.6 * u, 2 * u, 0.9 * u, darker(colour, 0.45))
+    c.ellipse(cx, cy - 4.6 * u, 5 * u, 4.2 * u, colour, edge, max(1.0, 0.35 * u))
+    c.ellipse(cx - 1.6 * u, cy - 6.8 * u, 1.6 * u, 0.9 * u, (255, 255, 255, 80))
+    eyes = (0,) if one_eye else (-1.6, 1.6)
+    for x in eyes:
+        r = 1.6 * u if one_eye else 1.1 * u
+        c.ellipse(cx + x * u, cy - 5.6 * u, r, r * 1.1, WHITE, INK, max(0.8, 0.2 * u))
+        c.ellipse(cx + x * u + 0.2 * u, cy - 5.4 * u, r * 0.45, r * 0.5, INK)
+    c.shape(lambda x, y: y >= cy - 3.6 * u and ((x - cx) / (2 * u)) ** 2 +
+            ((y - cy + 3.6 * u) / (1.3 * u)) ** 2 <= 1, (cx - 2 * u, cy - 3.6 * u, cx + 2 * u, cy - 2.2 * u),
+            (120, 20, 30, 255))
+    for x in (-0.9, 0.5):
+        c.rect(cx + x * u, cy - 3.6 * u, cx + (x + 0.45) * u, cy - 3 * u, WHITE)
+    if crown:
+        gold = (250, 205, 50, 255)
+        c.polygon([(cx - 2.2 * u, cy - 8.2 * u), (cx - 2.2 * u, cy - 10 * u), (cx - 1.1 * u, cy - 9 * u),
+                   (cx, cy - 10.6 * u), (cx + 1.1 * u, cy - 9 * u), (cx + 2.2 * u, cy - 10 * u),
+                   (cx + 2.2 * u, cy - 8.2 * u)], gold)
+
+
+def child(c, cx, cy, h, shirt=(80, 160, 230, 255)):
+    """A village child."""
+    u = h / 10.0
+    c.rect(cx - 1.2 * u, cy - 2.4 * u, cx - 0.3 * u, cy, darker(SKIN, 0.8))
+    c.rect(cx + 0.3 * u, cy - 2.4 * u, cx + 1.2 * u, cy, darker(SKIN, 0.8))
+    c.polygon([(cx - 1.6 * u, cy - 6 * u), (cx + 1.6 * u, cy - 6 * u), (cx + 2 * u, cy - 2.2 * u),
+               (cx - 2 * u, cy - 2.2 * u)], shirt)
+    c.ellipse(cx, cy - 7.8 * u, 1.9 * u, 2 * u, SKIN)
+    c.shape(lambda x, y: y < cy - 8.2 * u and ((x - cx) / (1.9 * u)) ** 2 +
+            ((y - cy + 7.8 * u) / (2 * u)) ** 2 <= 1, (cx - 2 * u, cy - 10 * u, cx + 2 * u, cy - 8 * u),
+            (90, 55, 30, 255))
+    for x in (-0.7, 0.7):
+        c.ellipse(cx + x * u, cy - 7.8 * u, 0.3 * u, 0.35 * u, INK)
+
+
+def hut(c, cx, cy, w, wall=(220, 180, 120, 255), roof=(170, 80, 50, 255)):
+    """A village house: walls, a pointed roof and a door; (cx, cy) the middle of its base."""
+    c.rect(cx - w / 2.0, cy - w * 0.6, cx + w / 2.0, cy, wall)
+    c.polygon([(cx - w * 0.62, cy - w * 0.55), (cx, cy - w * 1.05), (cx + w * 0.62, cy - w * 0.55)], roof)
+    c.rect(cx - w * 0.12, cy - w * 0.32, cx + w * 0.12, cy, darker(wall, 0.5))
+
+
+def cage(c, cx, cy, w, h, colour=(110, 110, 120, 255)):
+    """Bars and a frame over what is already drawn there."""
+    c.rect(cx - w / 2.0, cy - h, cx + w / 2.0, cy - h + max(1.5, h * 0.08), colour)
+    c.rect(cx - w / 2.0, cy - max(1.5, h * 0.08), cx + w / 2.0, cy, colour)
+    for i in range(5):
+        x = cx - w / 2.0 + i * w / 4.0
+        c.rect(x - 0.8, cy - h, x + 0.8, cy, colour)
