@@ -24,7 +24,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_front_end_assets as fe  # noqa: E402
+import make_game_data  # noqa: E402
 import make_gameplay_art as art  # noqa: E402
+import pictograms as pg  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 INK = (60, 40, 30, 255)
@@ -91,6 +93,21 @@ def boss_picture(name):
     crown = art.crown()
     over(c, crown, (96 - crown.w) // 2, 6)
     return c
+
+
+def dialog_faces():
+    """The speakers of the areas' dialogs that the level data names (Dialogs/<speaker>.png),
+    96 x 96 like the tip's face: Zozi's head and shoulders, or the area's boss."""
+    names = {d["icon"] for area in make_game_data.stages()["Areas"] for d in area.get("Dialogs", [])}
+    for path in sorted(names):
+        speaker = os.path.splitext(os.path.basename(path))[0]
+        if speaker.startswith("Boss"):
+            canvas_png(path, boss_picture(speaker))
+            continue
+        c = art.Canvas(96, 96)
+        c.ellipse(48, 48, 46, 46, (255, 236, 200, 255), (200, 120, 80, 255), 3)
+        pg.zozi(c, 48, 196, 200)
+        canvas_png(path, c)
 
 
 def zozi_portrait():
@@ -706,6 +723,7 @@ def selection_screen():
 
 
 def main():
+    dialog_faces()
     speech_bubble()
     globbo_head()
     boss_cut_scene()

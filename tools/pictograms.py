@@ -380,3 +380,11 @@ def cage(c, cx, cy, w, h, colour=(110, 110, 120, 255)):
     for i in range(5):
         x = cx - w / 2.0 + i * w / 4.0
         c.rect(x - 0.8, cy - h, x + 0.8, cy, colour)
+
+
+def sandal(c, cx, cy, s, colour=(200, 150, 90, 255), strap=(120, 60, 30, 255)):
+    """A chappal, the sandal power-up: a sole and its strap."""
+    u = s / 10.0
+    c.ellipse(cx, cy, 2.6 * u, 4.4 * u, colour, darker(colour, 0.7), 0.5 * u)
+    stroke(c, [[(cx - 2.2 * u, cy - 0.4 * u), (cx, cy - 2.4 * u), (cx + 2.2 * u, cy - 0.4 * u)]],
+           0.9 * u, strap)
