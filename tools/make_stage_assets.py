@@ -212,6 +212,12 @@ def area_card():
                (0, 0, 18, 12), (90, 90, 100, 255))
     lock.rect(1, 9, 17, 22, (90, 90, 100, 255))
     canvas_png(base + "Lock.png", lock)
+    caption = art.Canvas(76, 26)
+    caption.shape(lambda x, y: ((x - 38) / 37.5) ** 8 + ((y - 13) / 12.5) ** 8 <= 1, (0, 0, 76, 26),
+                  (180, 140, 90, 255))
+    caption.shape(lambda x, y: ((x - 38) / 36) ** 8 + ((y - 13) / 11) ** 8 <= 1, (0, 0, 76, 26),
+                  (255, 244, 220, 255))
+    canvas_png(base + "Caption.png", caption)
     holder = fe.node("Node", member="scaleNode", position=[0, 0], children=[
         fe.sprite(base + "Tile.png", (0, 0), member="area"),
         fe.sprite(base + "Ring.png", (0, 0), member="progress", visible=False),
@@ -219,10 +225,13 @@ def area_card():
     ])
     fe.scene("HomeScreen/PlayScroller.ccbi", fe.node(
         "Layer", customClass="AreaElements", contentSize=[80, 100], children=[
-            fe.node("Node", position=[40, 56], scale=2, children=[holder]),
+            # The tile, at most 1.2 times its size on the centred card, stays above the caption.
+            fe.node("Node", position=[40, 66], scale=1.4, children=[holder]),
             fe.sprite(base + "Lock.png", (66, 86), member="lock"),
-            fe.label("Area 1", (40, 12), 12, member="AreaNumber", color=(60, 40, 30)),
-            fe.label("1", (40, 2), 9, member="StageNumber", color=(60, 40, 30)),
+            # The caption on a cream plate of its own, so that it reads on any ground.
+            fe.sprite(base + "Caption.png", (40, 14)),
+            fe.label("Area 1", (40, 19), 12, member="AreaNumber", color=(60, 40, 30)),
+            fe.label("1", (40, 7), 9, member="StageNumber", color=(60, 40, 30)),
         ]))
 
 
