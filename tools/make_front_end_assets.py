@@ -440,7 +440,7 @@ def round_button(name, colour, mark=None, size=44, text=None):
 
 def quests_face(c, cx, cy, s):
     """The quests' flag, drawn dark in the upper half: the word sits below it."""
-    pg.flag(c, cx, cy - s * 0.2, s * 0.75, colour=pg.INK, cloth=(200, 60, 60, 255))
+    pg.flag(c, cx + s * 0.1, cy - s * 0.16, s * 0.95, colour=pg.INK, cloth=(200, 60, 60, 255))
 
 
 def coin_icon(size):
