@@ -490,8 +490,9 @@ def hub():
     canvas_png(HUB + "CoinIcon.png", coin_icon(26))
     canvas_png(HUB + "KidIcon.png", kid_icon(24))
     picture(HUB + "Arrow.png", 20, 28, (255, 240, 90, 255))
-    picture(HUB + "PlayButton.png", 140, 50, (90, 190, 70, 255))
-    picture(HUB + "EndlessButton.png", 120, 36, (200, 100, 60, 255))
+    # Deep enough colours that their white words stand out (4.5 : 1 and more).
+    picture(HUB + "PlayButton.png", 140, 50, (40, 125, 45, 255))
+    picture(HUB + "EndlessButton.png", 120, 36, (170, 70, 30, 255))
     google = (220, 70, 60, 255)
     buttons = {
         "offers": round_button("Offers.png", (230, 110, 170, 255), pg.tag),
@@ -775,6 +776,18 @@ def intro_story():
           sequences=[("Storyboard", 9.0)])
 
 
+def title_logo():
+    """The title's logo plate, 300 x 130: deep orange, so that the white name on it stands out,
+    with Zozi at the left and a Globbo at the right of the words."""
+    c = ga.Canvas(300, 130)
+    rim, plate = (90, 35, 10, 255), (160, 65, 20, 255)
+    c.shape(lambda x, y: ((x - 150) / 149.5) ** 8 + ((y - 65) / 64.5) ** 8 <= 1, (0, 0, 300, 130), rim)
+    c.shape(lambda x, y: ((x - 150) / 145) ** 8 + ((y - 65) / 60) ** 8 <= 1, (0, 0, 300, 130), plate)
+    pg.zozi(c, 30, 118, 92)
+    pg.globbo(c, 274, 112, 40)
+    return c
+
+
 def title_screen():
     """The title: the play button, the social buttons and the links. The Google button's two
     looks ("Connect_Google.png", "Connect_Play.png") share one texture."""
@@ -783,7 +796,7 @@ def title_screen():
         ("Connect_Play.png", badge(48, (60, 160, 70, 255), pg.play_mark)),
     ])
     picture("HomeScreen/Title/Background.png", 80, 120, (120, 190, 230, 255))
-    picture("HomeScreen/Title/Logo.png", 240, 120, (250, 200, 70, 255))
+    canvas_png("HomeScreen/Title/Logo.png", title_logo())
     # The buttons count from the middle of the window's bottom.
     buttons = [
         text_button("m_playButton", "playClicked", "Green_Button.png", (0, 170), "PLAY",
@@ -802,7 +815,7 @@ def title_screen():
     scene("HomeScreen/HomeScreenNew.ccbi", node("Layer", customClass="LoadScreen", children=[
         sprite("HomeScreen/Title/Background.png", (0.5, 0.5), scale=4, positionType="percent"),
         sprite("HomeScreen/Title/Logo.png", (0.5, 0.75), positionType="percent", children=[
-            label("ZOZI", (120, 78), 40), label("and the Globbos", (120, 36), 20)]),
+            label("ZOZI", (150, 84), 40), label("and the Globbos", (150, 40), 20)]),
         menu(buttons, pos=(0.5, 0), positionType="percent"),
     ]), sheets=[BUTTONS, "HomeScreen/Title.plist"])
 
