@@ -597,15 +597,22 @@ def hub():
 def setting_panel():
     """The settings panel nested in the hub's file; its switches show their state through the
     frames of "Buttons/SmallBtn.plist"."""
-    sheet(SMALL, "SmallBtn.png", [
-        ("SmallBtn_36x41.png", 36, 41, (240, 240, 240, 255)),
-        ("Btn_Music_On.png", 30, 30, (80, 160, 220, 255)),
-        ("Btn_Music_Off.png", 30, 30, (110, 110, 120, 255)),
-        ("Btn_Sound_On.png", 30, 30, (90, 200, 140, 255)),
-        ("Btn_Sound_Off.png", 30, 30, (110, 110, 120, 255)),
-        ("Btn_Notification_On.png", 30, 30, (230, 150, 70, 255)),
-        ("Btn_Notification_Off.png", 30, 30, (110, 110, 120, 255)),
-    ])
+    base = ga.Canvas(36, 41)
+    base.rect(0, 0, 36, 41, (168, 168, 168, 255))
+    base.rect(2, 2, 34, 39, (240, 240, 240, 255))
+
+    def switch_face(colour, mark, on):
+        c = badge(30, colour if on else (110, 110, 120, 255), mark)
+        if not on:  # struck through
+            pg.stroke(c, [[(6, 24), (24, 6)]], 3.5, (230, 60, 50, 255))
+        return c
+    faces = []
+    for name, colour, mark in (("Music", (60, 130, 200, 255), pg.note),
+                               ("Sound", (50, 150, 100, 255), pg.speaker),
+                               ("Notification", (210, 120, 50, 255), pg.bell)):
+        faces += [("Btn_%s_On.png" % name, switch_face(colour, mark, True)),
+                  ("Btn_%s_Off.png" % name, switch_face(colour, mark, False))]
+    canvas_sheet(SMALL, "SmallBtn.png", [("SmallBtn_36x41.png", base)] + faces)
     picture("HomeScreen/Settings/Panel.png", 260, 300, (250, 236, 205, 255))
     picture("HomeScreen/Settings/Restart.png", 150, 40, (210, 110, 60, 255))
     picture("HomeScreen/Settings/Link.png", 110, 26, (250, 236, 205, 0))
