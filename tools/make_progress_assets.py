@@ -12,7 +12,9 @@
   pictures that the daily list names ("DailyBonus/day1.png" ... "DailyBonus/day5.png", with
   "DailyBonus/Unknown.png" for a day without one) are the frames of DialogBoxes/DailyBonus.plist;
 - the reward pictures the quest card shows: the buff icons that the configuration's "buffs"
-  name and OtherAssets/Weapon04Buff.png, the picture of every weapon reward.
+  name and OtherAssets/Weapon04Buff.png, the picture of every weapon reward;
+- the pictures that the quest list and the achievement list name (Quests/<task>.png, a badge
+  of what the task counts, and Achievements/a<id>.png, a trophy).
 
 The layouts are those of a 320 x 480 design, centred on the popup's origin. Only the standard
 library; the output is deterministic. Run it from anywhere; it overwrites what it writes.

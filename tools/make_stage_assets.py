@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the stand-in assets of the stage and the overlays around it under assets/:
 
-- the speech bubble of the stage's tips (OtherAssets/SpeechBubble1.png) and the face that
-  speaks the first-damage tip (Globbo_Head.png);
+- the speech bubble of the stage's tips (OtherAssets/SpeechBubble1.png), the face that
+  speaks the first-damage tip (Globbo_Head.png) and the speakers of the areas' dialogs that the
+  level data names (Dialogs/<speaker>.png);
 - the boss introduction (CutScene.ccbi, the heroine CutScene/Zozi.png and every area's boss
   picture Bosses/<boss>.png named by "MonsterPng" in Stages.json) and the ending picture
   (EndStory.png);

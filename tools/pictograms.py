@@ -5,7 +5,8 @@ make_gameplay_art (y down, in pixels).
   a lower-case "f"), so that a picture can carry a word or a service's initial without a font
   library;
 - badge(): a round button face with a darker rim, and the pictograms drawn on it (a cart, a
-  gear, a trophy, a heart, a gift, ...), each a function of (canvas, centre x, centre y, size).
+  gear, a trophy, a gift, a bell, ...), each a function of (canvas, centre x, centre y, size);
+- the cast of the logo and the story pages (Zozi, a Globbo, a child, a house, a cage).
 
 Only the standard library; the output is deterministic.
 """
@@ -127,13 +128,6 @@ def trophy(c, cx, cy, s, colour=(250, 205, 60, 255)):
                (cx + 0.8 * u, cy + 1.2 * u), (cx - 0.8 * u, cy + 1.2 * u), (cx - 2.4 * u, cy)], colour)
     c.rect(cx - 0.6 * u, cy + 1 * u, cx + 0.6 * u, cy + 2.8 * u, colour)
     c.rect(cx - 2.4 * u, cy + 2.6 * u, cx + 2.4 * u, cy + 3.8 * u, edge)
-
-
-def heart(c, cx, cy, s, colour=(230, 50, 70, 255)):
-    u = s / 10.0
-    c.ellipse(cx - 1.7 * u, cy - 1 * u, 2.1 * u, 2.1 * u, colour)
-    c.ellipse(cx + 1.7 * u, cy - 1 * u, 2.1 * u, 2.1 * u, colour)
-    c.polygon([(cx - 3.7 * u, cy - 0.4 * u), (cx + 3.7 * u, cy - 0.4 * u), (cx, cy + 3.8 * u)], colour)
 
 
 def gift(c, cx, cy, s, box=(230, 60, 70, 255), ribbon=(255, 220, 80, 255)):
