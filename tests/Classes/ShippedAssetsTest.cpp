@@ -72,7 +72,14 @@ class ShippedAssetsTest : public zozi_test::GameTest {
                 engine::FileUtils::fullPathForFilename(path));
             auto frames = sheet.find("frames");
             if (frames == sheet.end()) {
-                continue;  // a list, not a sheet
+                // A particle system names its texture beside it; a list names nothing here.
+                auto texture = sheet.find("textureFileName");
+                if (texture != sheet.end()) {
+                    const std::string dir = fs::path(path).parent_path().generic_string();
+                    EXPECT_TRUE(shipped(dir + "/" + texture->second.asString()))
+                        << path << " names the texture " << texture->second.asString();
+                }
+                continue;
             }
             zozi_test::LogCapture log;
             EXPECT_TRUE(cache->addSpriteFramesWithFile(path)) << path;
