@@ -166,7 +166,7 @@ engine::Scene* promoBoxScene() {
     LeanPlumVariable::promoLocation = "main";
     LeanPlumVariable::isPromoReady = true;
     LeanPlumVariable::promoTitle = "Globbo Week";
-    LeanPlumVariable::promoInfo = "Double sugar on every stage this week! Bring your friends.";
+    LeanPlumVariable::promoInfo = "50 coins buy 60 sugar in every stage! Bring your friends.";
     LeanPlumVariable::ctaText = "Play";
     LeanPlumVariable::ctaAction = "link:https://zozi.example/globbo-week";
     // The phone's icon for this promotion: a gift box.

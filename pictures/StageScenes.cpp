@@ -203,23 +203,25 @@ engine::Scene* stageVictoryScene() {
 }
 
 engine::Scene* stageDefeatScene() {
+    // A creature's projectile that takes the given share of the wall's health away.
+    auto blow = [](GameScene* layer, float share) {
+        engine::Sprite* shot = engine::Sprite::create("OtherAssets/fireParticle.png");
+        if (shot == nullptr || layer->m_pCannon == nullptr) {
+            return;
+        }
+        shot->setTag(static_cast<int>(layer->m_pCannon->m_maxHealth * share) + 1);
+        layer->addChild(shot);
+        layer->enemyProjectileReached(shot);
+    };
     return stageScene(2, {{0.0f, pressPlay},
                           {0.1f,
                            [](GameScene* layer) {
                                putCreature(layer, "Zub1", engine::Vec2(90, 90));
                                putCreature(layer, "Tobrel1", engine::Vec2(230, 110));
                            }},
-                          {3.0f, [](GameScene* layer) {
-                               // A creature's projectile of more than the wall's whole health.
-                               engine::Sprite* shot =
-                                   engine::Sprite::create("OtherAssets/fireParticle.png");
-                               if (shot == nullptr || layer->m_pCannon == nullptr) {
-                                   return;
-                               }
-                               shot->setTag(layer->m_pCannon->m_health + 10);
-                               layer->addChild(shot);
-                               layer->enemyProjectileReached(shot);
-                           }}});
+                          // A heavy blow first, so that the broken wall has faded in by the end.
+                          {0.3f, [blow](GameScene* layer) { blow(layer, 0.6f); }},
+                          {3.0f, [blow](GameScene* layer) { blow(layer, 2.0f); }}});
 }
 
 engine::Scene* powerUpSelectionScene() {

@@ -11,7 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_gameplay_art as ga  # noqa: E402
 import make_ui_art as art  # noqa: E402
+import pictograms as pg  # noqa: E402
 
 ASSETS = art.ASSETS
 FONT = "OtherAssets/GROBOLD.ttf"
@@ -75,6 +77,29 @@ def disc(path, size, fill):
         return bytes(fill)
 
     art.write(path, art.png(size, size, pixel))
+
+
+def canvas_png(path, canvas):
+    art.write(path, canvas.png())
+
+
+def canvas_sheet(plist, texture, canvases):
+    """A sheet of named canvases in one row, two pixels apart: the texture beside the plist."""
+    width = sum(c.w for _, c in canvases) + 2 * (len(canvases) - 1)
+    sheet_canvas = ga.Canvas(width, max(c.h for _, c in canvases))
+    frames = []
+    x = 0
+    for name, c in canvases:
+        sheet_canvas.paste(c, x, 0)
+        frames.append((name, x, 0, c.w, c.h))
+        x += c.w + 2
+    art.write(os.path.join(os.path.dirname(plist), texture), sheet_canvas.png())
+    write_text(plist, ga.sheet_plist(texture, frames, (sheet_canvas.w, sheet_canvas.h)))
+
+
+def badge(size, colour, mark=None, text=None):
+    """A round button face with a pictogram or a service's initial (pictograms.badge)."""
+    return pg.badge(ga.Canvas(size, size), size, colour, mark, text)
 
 
 def close_icon(path, size):
@@ -268,11 +293,40 @@ def sam(path, header, size, parts, sections):
     write_text(path, "\n".join(lines) + "\n")
 
 
+def logo_picture():
+    """The game's logo, 240 x 240: "ZOZI and the Globbos" over Zozi and a Globbo on an orange
+    tile; the letters are light with a dark outline, so they read on the tile and on black."""
+    c = ga.Canvas(240, 240)
+    orange = (240, 120, 40, 255)
+
+    def tile(inset, radius):
+        lo, hi = inset, 240 - inset
+
+        def inside(x, y):
+            qx = min(max(x, lo + radius), hi - radius)
+            qy = min(max(y, lo + radius), hi - radius)
+            return (x - qx) ** 2 + (y - qy) ** 2 <= radius * radius
+        return inside
+    c.shape(tile(2, 34), (0, 0, 240, 240), pg.darker(orange, 0.55))
+    c.shape(tile(6, 30), (0, 0, 240, 240), orange)
+    c.radial(120, 150, 100, (255, 200, 110, 150), 1.2)
+    c.ellipse(120, 206, 96, 14, (200, 95, 30, 255))  # the ground they stand on
+    pg.zozi(c, 78, 206, 104, weapon=True)
+    pg.globbo(c, 170, 210, 72)
+    cream = (255, 244, 210, 255)
+    brown = (80, 30, 10, 255)
+    pg.letters(c, "ZOZI", 120, 42, 46, cream, width=8, outline=brown)
+    pg.letters(c, "AND THE GLOBBOS", 120, 222, 13, cream, width=2.6, outline=brown)
+    return c
+
+
 def splash_logo():
     """The maker's logo: grows in, breathes while the game loads, and shrinks away."""
     base = "ZoziAnimations/Kzv_Animation/"
-    picture(base + "Kzv_Logo.png", 240, 240, (240, 120, 40, 255))
-    disc(base + "Kzv_Ring.png", 300, (255, 220, 120, 200))
+    canvas_png(base + "Kzv_Logo.png", logo_picture())
+    ring = ga.Canvas(300, 300)
+    ring.radial(150, 150, 150, (255, 220, 120, 230), 0.7)
+    canvas_png(base + "Kzv_Ring.png", ring)
     ring, logo = "ring", "logo"
     sam(base + "Kzv_Animation.sam",
         "The splash's logo: \"in\" grows it in, \"wait\" breathes while the game loads (looped)\n"
@@ -330,13 +384,43 @@ def stage_position(i):
     return [round(160 + 92 * math.sin(i * 0.9)), 170 + i * 62]
 
 
+# A boss on the map takes 56 x 56 points up and to the right of its marker (its animation's
+# box at half size), and walks 150 points to the right and back.
+BOSS_BOX = (56, 56)
+BOSS_WALK = 150
+# How far from an indicator's middle its disc and number reach, with a margin.
+INDICATOR_REACH = 20
+
+
+def boss_walk(first, last):
+    """The marker of an area's boss: between two neighbouring stages of the area whose
+    indicators both stand far enough to one side that the whole walk passes beside them, at the
+    height between the two. Raises when the area has no such pair."""
+    for k in range(first, last):
+        (x1, y1), (x2, y2) = stage_position(k), stage_position(k + 1)
+        y = (y1 + y2) // 2 - BOSS_BOX[1] // 2
+        span = BOSS_WALK + BOSS_BOX[0]
+        for x in (4, 320 - 4 - span):
+            if all(abs(ix - min(max(ix, x), x + span)) > INDICATOR_REACH for ix in (x1, x2)):
+                return x, y
+    raise ValueError("no room for the boss of stages %d to %d" % (first + 1, last + 1))
+
+
 def stage_map():
     for a, colour in enumerate(AREA_COLOURS):
         picture("MapScreen/Area%d.png" % (a + 1), 64, 96, colour)
     disc("MapScreen/StageDisc.png", 40, (255, 255, 255, 255))
     disc("MapScreen/StageButton.png", 44, (255, 255, 255, 90))
-    disc("MapScreen/levelglow.png", 52, (255, 250, 170, 200))
-    picture("MapScreen/Lock.png", 16, 18, (90, 90, 100, 255))
+    # The current stage's glow: a ring around its disc, so that the stage's number shows.
+    glow = ga.Canvas(52, 52)
+    glow.shape(lambda x, y: 17 <= ((x - 26) ** 2 + (y - 26) ** 2) ** 0.5 <= 25.5, (0, 0, 52, 52),
+               (255, 250, 170, 120))
+    glow.shape(lambda x, y: 19 <= ((x - 26) ** 2 + (y - 26) ** 2) ** 0.5 <= 23, (0, 0, 52, 52),
+               (255, 250, 170, 230))
+    canvas_png("MapScreen/levelglow.png", glow)
+    lock = ga.Canvas(16, 18)
+    pg.padlock(lock, 8, 8, 16)
+    canvas_png("MapScreen/Lock.png", lock)
     picture("MapScreen/clouds.png", 160, 60, (255, 255, 255, 200))
     # Every place on the map grows with the interface ("scaled"): the map is as wide as the
     # window and as much taller as the design is.
@@ -353,9 +437,7 @@ def stage_map():
     markers = []
     start = 0
     for a, end in enumerate(AREA_ENDS):
-        middle = (start + end) // 2
-        y = stage_position(middle)[1] + 20
-        x = 40 if stage_position(middle)[0] > 160 else 130
+        x, y = boss_walk(start, end)
         markers.append(node("Node", member="Boss%d" % (a + 1), position=[x, y],
                             positionType="scaled"))
         start = end + 1
@@ -373,9 +455,44 @@ HUB = "HomeScreen/Hub/"
 SMALL = "Buttons/SmallBtn.plist"
 
 
-def round_button(name, colour, size=44):
-    disc(HUB + name, size, colour)
+def round_button(name, colour, mark=None, size=44, text=None):
+    """A round hub button showing what it does: a pictogram or an initial on its colour."""
+    canvas_png(HUB + name, badge(size, colour, mark, text))
     return HUB + name
+
+
+def quests_face(c, cx, cy, s):
+    """The quests' flag, drawn dark in the upper half: the word sits below it."""
+    pg.flag(c, cx + s * 0.1, cy - s * 0.16, s * 0.95, colour=pg.INK, cloth=(200, 60, 60, 255))
+
+
+def coin_icon(size):
+    c = ga.Canvas(size, size)
+    r = size / 2.0
+    gold = (250, 205, 50, 255)
+    c.ellipse(r, r, r - 0.5, r - 0.5, gold, (170, 120, 20, 255), 2)
+    c.ellipse(r, r, r * 0.55, r * 0.55, (255, 232, 120, 255), (200, 150, 30, 255), 1.2)
+    return c
+
+
+def kid_icon(size):
+    """A child's face: the children freed."""
+    c = ga.Canvas(size, size)
+    r = size / 2.0
+    c.ellipse(r, r + 1, r - 1, r - 1.5, (250, 200, 150, 255), (170, 120, 80, 255), 1.5)
+    c.shape(lambda x, y: y < r - 1 and ((x - r) / (r - 1)) ** 2 + ((y - r + 1) / (r - 2)) ** 2 <= 1,
+            (0, 0, size, r), (90, 55, 30, 255))
+    for x in (r - 3.5, r + 3.5):
+        c.ellipse(x, r + 1, 1.3, 1.5, pg.INK)
+    pg.stroke(c, [pg.arc(r, r + 3, 3.2, 2.2, 20, 160, 8)], 1.2, (150, 60, 50, 255))
+    return c
+
+
+def toggle_cover(image, pos):
+    """The pop-out menu's toggle drawn once more over its folded items, so that the closed menu
+    shows what it opens. The toggle itself stays first among the menu's children, so that it
+    still takes the touch before the items folded under it."""
+    return sprite(image, pos)
 
 
 def item_menu(tag, button, marker=None, pos=(34, 34)):
@@ -391,33 +508,38 @@ def hub():
     picture(HUB + "TopBar.png", 320, 56, (30, 40, 80, 220))
     disc(HUB + "Marker.png", 14, (230, 40, 40, 255))
     picture(HUB + "Off.png", 30, 6, (230, 40, 40, 255))
-    picture(HUB + "Plus.png", 22, 22, (90, 190, 70, 255))
-    disc(HUB + "ChaiIcon.png", 28, (200, 120, 60, 255))
-    disc(HUB + "CoinIcon.png", 26, (250, 210, 60, 255))
-    disc(HUB + "KidIcon.png", 24, (250, 200, 150, 255))
+    canvas_png(HUB + "Plus.png", badge(22, (90, 190, 70, 255), pg.plus))
+    canvas_png(HUB + "ChaiIcon.png", badge(28, (200, 120, 60, 255), pg.cup))
+    canvas_png(HUB + "CoinIcon.png", coin_icon(26))
+    canvas_png(HUB + "KidIcon.png", kid_icon(24))
     picture(HUB + "Arrow.png", 20, 28, (255, 240, 90, 255))
-    picture(HUB + "PlayButton.png", 140, 50, (90, 190, 70, 255))
-    picture(HUB + "EndlessButton.png", 120, 36, (200, 100, 60, 255))
+    # Deep enough colours that their white words stand out (4.5 : 1 and more).
+    picture(HUB + "PlayButton.png", 140, 50, (40, 125, 45, 255))
+    picture(HUB + "EndlessButton.png", 120, 36, (170, 70, 30, 255))
+    google = (220, 70, 60, 255)
     buttons = {
-        "offers": round_button("Offers.png", (230, 110, 170, 255)),
-        "buffs": round_button("Buffs.png", (160, 100, 210, 255)),
-        "gifts": round_button("Gifts.png", (240, 170, 60, 255)),
-        "gplus": round_button("Google.png", (220, 70, 60, 255)),
-        "fb": round_button("Facebook.png", (60, 90, 170, 255)),
-        "tokko": round_button("Tokko.png", (40, 170, 160, 255)),
-        "more": round_button("More.png", (150, 150, 160, 255)),
-        "quests": round_button("Quests.png", (70, 170, 110, 255)),
-        "inventory": round_button("Inventory.png", (120, 80, 40, 255), 52),
-        "settings": round_button("Settings.png", (110, 110, 130, 255), 52),
-        "gun": round_button("Gun.png", (200, 70, 70, 255)),
-        "wall": round_button("Wall.png", (150, 110, 80, 255)),
-        "power": round_button("Power.png", (230, 190, 50, 255)),
-        "music": round_button("Music.png", (80, 160, 220, 255)),
-        "sound": round_button("Sound.png", (90, 200, 140, 255)),
-        "notification": round_button("Notification.png", (230, 150, 70, 255)),
-        "login": round_button("Login.png", (250, 200, 80, 255)),
+        "offers": round_button("Offers.png", (230, 110, 170, 255), pg.tag),
+        "buffs": round_button("Buffs.png", (160, 100, 210, 255), pg.arrow_up),
+        "gifts": round_button("Gifts.png", (240, 170, 60, 255), pg.gift),
+        "gplus": round_button("Google.png", google, text="G"),
+        "fb": round_button("Facebook.png", (60, 90, 170, 255), text="f"),
+        "tokko": round_button("Tokko.png", (40, 150, 140, 255), text="T"),
+        "more": round_button("More.png", (120, 120, 140, 255), pg.dots),
+        "quests": round_button("Quests.png", (170, 225, 150, 255), quests_face),
+        "inventory": round_button("Inventory.png", (120, 80, 40, 255), pg.cart, 52),
+        "settings": round_button("Settings.png", (90, 90, 120, 255),
+                                 lambda c, x, y, s: pg.gear(c, x, y, s, hole=(90, 90, 120, 255)), 52),
+        "gun": round_button("Gun.png", (200, 70, 70, 255), pg.weapon),
+        "wall": round_button("Wall.png", (150, 110, 80, 255), pg.bricks),
+        "power": round_button("Power.png", (200, 150, 30, 255), pg.bolt),
+        "music": round_button("Music.png", (60, 130, 200, 255), pg.note),
+        "sound": round_button("Sound.png", (50, 150, 100, 255), pg.speaker),
+        "notification": round_button("Notification.png", (210, 120, 50, 255), pg.bell),
+        "login": round_button("Login.png", (70, 110, 180, 255), pg.person),
     }
-    art.write("Icon.png", art.picture(40, 40, (250, 220, 80, 255)))
+    # The hub's Google button shows this picture's rectangle of its own texture: the same size
+    # as the button, so that the whole badge shows.
+    canvas_png("Icon.png", badge(44, google, text="G"))
     # The hub's other buttons, in three menus (each tagged 1424) held to the window's top-left
     # and top-right corners and to the middle of its bottom; the hub scales each by
     # ScaleFactorForUIMin around its place.
@@ -426,7 +548,7 @@ def hub():
         image_button(None, "buffsClicked", buttons["buffs"], (26, -134)),
         image_button(None, "sendGiftsClicked", buttons["gifts"], (26, -184)),
         image_button(None, "questModeClicked", buttons["quests"], (26, -234), children=[
-            label("QUESTS", (22, -6), 9)]),
+            label("QUESTS", (22, 11), 8, color=pg.INK[:3])]),
         image_button(None, "loginClicked", buttons["login"], (26, -284)),
     ]
     right_column = [
@@ -465,13 +587,14 @@ def hub():
                      children=[
         menu([image_button("inventoryButton", "inventoryClicked", buttons["inventory"], (0, 0))],
              pos=(34, 34), tag=0),
-        sprite(HUB + "Marker.png", (52, 52), tag=1),
         item_menu(2, image_button("gunButton", "showWeaponsTab", buttons["gun"], (0, 0)),
                   HUB + "Marker.png", (34, 104)),
         item_menu(3, image_button("wallButton", "showWallsTab", buttons["wall"], (0, 0)),
                   HUB + "Marker.png", (84, 84)),
         item_menu(4, image_button("powerButton", "showPowerUpsTab", buttons["power"], (0, 0)),
                   HUB + "Marker.png", (104, 34)),
+        toggle_cover(buttons["inventory"], (34, 34)),
+        sprite(HUB + "Marker.png", (52, 52), tag=1),
     ])
     switches = [(2, "musicButton", "music"), (3, "soundButton", "sound"),
                 (4, "notificationButton", "notification")]
@@ -486,7 +609,7 @@ def hub():
                     positionType="bottomRight", position=[0, 0],
                     children=[menu([image_button("settingsButton", "settingsClicked",
                                                  buttons["settings"], (0, 0))], pos=(-34, 34), tag=0)]
-                    + settings_items)
+                    + settings_items + [toggle_cover(buttons["settings"], (-34, 34))])
     panel = node("File", file="HomeScreen/SettingScreen.ccbi", visible=False,
                  positionType="percent", position=[0.5, 0.5])
     scene("HomeScreen/HomeScreen.ccbi", node(
@@ -497,15 +620,22 @@ def hub():
 def setting_panel():
     """The settings panel nested in the hub's file; its switches show their state through the
     frames of "Buttons/SmallBtn.plist"."""
-    sheet(SMALL, "SmallBtn.png", [
-        ("SmallBtn_36x41.png", 36, 41, (240, 240, 240, 255)),
-        ("Btn_Music_On.png", 30, 30, (80, 160, 220, 255)),
-        ("Btn_Music_Off.png", 30, 30, (110, 110, 120, 255)),
-        ("Btn_Sound_On.png", 30, 30, (90, 200, 140, 255)),
-        ("Btn_Sound_Off.png", 30, 30, (110, 110, 120, 255)),
-        ("Btn_Notification_On.png", 30, 30, (230, 150, 70, 255)),
-        ("Btn_Notification_Off.png", 30, 30, (110, 110, 120, 255)),
-    ])
+    base = ga.Canvas(36, 41)
+    base.rect(0, 0, 36, 41, (168, 168, 168, 255))
+    base.rect(2, 2, 34, 39, (240, 240, 240, 255))
+
+    def switch_face(colour, mark, on):
+        c = badge(30, colour if on else (110, 110, 120, 255), mark)
+        if not on:  # struck through
+            pg.stroke(c, [[(6, 24), (24, 6)]], 3.5, (230, 60, 50, 255))
+        return c
+    faces = []
+    for name, colour, mark in (("Music", (60, 130, 200, 255), pg.note),
+                               ("Sound", (50, 150, 100, 255), pg.speaker),
+                               ("Notification", (210, 120, 50, 255), pg.bell)):
+        faces += [("Btn_%s_On.png" % name, switch_face(colour, mark, True)),
+                  ("Btn_%s_Off.png" % name, switch_face(colour, mark, False))]
+    canvas_sheet(SMALL, "SmallBtn.png", [("SmallBtn_36x41.png", base)] + faces)
     picture("HomeScreen/Settings/Panel.png", 260, 300, (250, 236, 205, 255))
     picture("HomeScreen/Settings/Restart.png", 150, 40, (210, 110, 60, 255))
     picture("HomeScreen/Settings/Link.png", 110, 26, (250, 236, 205, 0))
@@ -588,14 +718,69 @@ def buff_popup():
 # ------------------------------------------------------------------------------ intro and title
 
 
+STORY_SIZE = (160, 240)  # shown at twice its size: the window of the design
+CAPTION_BAND = 48  # the dark band at the bottom of each page that carries its caption
+
+
+def story_page(n):
+    """Page n of the story, 160 x 240: the village at peace, the Globbos carrying a child off,
+    Zozi behind her wall; the bottom band stays dark for the caption."""
+    w, h = STORY_SIZE
+    c = ga.Canvas(w, h)
+    ground_y = h - CAPTION_BAND - 40
+    skies = {1: [(140, 200, 240), (170, 215, 245)], 2: [(90, 60, 120), (140, 90, 140)],
+             3: [(240, 170, 100), (250, 205, 140)]}[n]
+    for band, colour in enumerate(skies):
+        c.rect(0, band * ground_y // 2, w, (band + 1) * ground_y // 2 + 1, colour + (255,))
+    grass = (110, 180, 80, 255) if n != 2 else (80, 120, 70, 255)
+    c.ellipse(40, ground_y + 10, 90, 30, pg.darker(grass, 0.85))
+    c.ellipse(130, ground_y + 14, 80, 26, pg.darker(grass, 0.9))
+    c.rect(0, ground_y, w, h - CAPTION_BAND, grass)
+    base = ground_y + 28
+    if n == 1:
+        c.ellipse(128, 34, 16, 16, (255, 235, 120, 255))
+        pg.hut(c, 34, ground_y + 4, 34)
+        pg.hut(c, 124, ground_y + 2, 28, wall=(230, 200, 150, 255), roof=(150, 90, 60, 255))
+        pg.child(c, 58, base, 30, (230, 80, 80, 255))
+        pg.child(c, 104, base + 2, 28, (240, 200, 60, 255))
+        pg.zozi(c, 80, base + 4, 60)
+    elif n == 2:
+        c.ellipse(34, 30, 12, 12, (240, 240, 220, 255))
+        pg.hut(c, 128, ground_y + 2, 30, wall=(170, 150, 130, 255), roof=(110, 60, 50, 255))
+        pg.globbo(c, 40, base + 4, 40, (170, 110, 210, 255))
+        pg.globbo(c, 118, base + 6, 36, (90, 170, 220, 255), one_eye=True)
+        # The caged child they carry between them.
+        pg.child(c, 79, base - 8, 30, (80, 160, 230, 255))
+        pg.cage(c, 79, base - 6, 30, 38)
+        pg.stroke(c, [[(56, base - 30), (102, base - 30)]], 2.5, (120, 80, 50, 255))
+    else:
+        c.ellipse(80, ground_y - 6, 26, 26, (255, 230, 140, 255))
+        pg.zozi(c, 80, base - 4, 64, weapon=True)
+        # The wall in front of her, in courses of bricks.
+        top = base - 22
+        for row in range(3):
+            y0 = top + row * 9
+            shift = 0 if row % 2 == 0 else 10
+            for x0 in range(-shift, w, 20):
+                c.rect(max(0, x0), y0, min(w, x0 + 20), y0 + 9, (120, 80, 50, 255))
+                c.rect(max(0, x0 + 1), y0 + 1, min(w, x0 + 19), y0 + 8, (185, 125, 75, 255))
+        # The Globbos coming at the wall, in front of it.
+        pg.globbo(c, 26, base + 10, 28, (220, 90, 110, 255))
+        pg.globbo(c, 134, base + 10, 26, (120, 200, 90, 255), one_eye=True)
+    c.rect(0, h - CAPTION_BAND, w, h, (30, 25, 45, 255))
+    c.rect(0, h - CAPTION_BAND, w, h - CAPTION_BAND + 2, (240, 200, 90, 255))
+    return c
+
+
 def intro_story():
     """Three pictures of the story, one after the other, with the skip button."""
-    pages = [("Zozi's village lived in peace...", (120, 180, 230, 255)),
-             ("...until the Globbos came for the children!", (150, 90, 160, 255)),
-             ("Zozi builds a wall. Time to fight back!", (230, 150, 70, 255))]
+    captions = ["Zozi's village lived in peace...",
+                "...until the Globbos came for the children!",
+                "Zozi builds a wall. Time to fight back!"]
     children = []
-    for n, (caption, colour) in enumerate(pages, start=1):
-        picture("Story/Page%d.png" % n, 80, 120, colour)
+    w, h = STORY_SIZE
+    for n, caption in enumerate(captions, start=1):
+        canvas_png("Story/Page%d.png" % n, story_page(n))
         start, end = 3.0 * (n - 1), 3.0 * n
         fade = [(0, 0 if n > 1 else 255)]
         if n > 1:
@@ -605,31 +790,45 @@ def intro_story():
         else:
             fade += [(end, 255)]
         # A sprite's opacity does not reach its children: the caption fades with its own keys,
-        # so that only the page on screen shows its text.
-        children.append(sprite("Story/Page%d.png" % n, (0.5, 0.5), tag=n, scale=4,
+        # so that only the page on screen shows its text. It sits on the page's dark band.
+        children.append(sprite("Story/Page%d.png" % n, (0.5, 0.5), tag=n, scale=2,
                                positionType="percent",
                                animations={"Storyboard": {"opacity": keys(*fade)}},
-                               children=[label(caption, (40, 12), 5, dimensions=[76, 20],
-                                               hAlign="center",
+                               children=[label(caption, (w / 2, CAPTION_BAND / 2 - 2), 10,
+                                               dimensions=[w - 8, CAPTION_BAND - 8],
+                                               hAlign="center", vAlign="center",
                                                animations={"Storyboard": {"opacity": keys(*fade)}})]))
     picture("Story/Skip.png", 70, 30, (40, 40, 40, 200))
     # Tag 0: the story leaves it at its own scale, which the file makes the interface's.
-    children.append(menu([image_button(None, "skipClicked", "Story/Skip.png", (-44, 24),
+    # In the top-right corner, clear of the captions along the bottom.
+    children.append(menu([image_button(None, "skipClicked", "Story/Skip.png", (-44, -24),
                                        children=[label("SKIP", (35, 15), 14)])], tag=0,
-                         positionType="bottomRight", scaleType="scaled", scale=1))
+                         positionType="topRight", scaleType="scaled", scale=1))
     scene("MainScene.ccbi", node("Layer", customClass="StoryBoard", children=children),
           sequences=[("Storyboard", 9.0)])
+
+
+def title_logo():
+    """The title's logo plate, 300 x 130: deep orange, so that the white name on it stands out,
+    with Zozi at the left and a Globbo at the right of the words."""
+    c = ga.Canvas(300, 130)
+    rim, plate = (90, 35, 10, 255), (160, 65, 20, 255)
+    c.shape(lambda x, y: ((x - 150) / 149.5) ** 8 + ((y - 65) / 64.5) ** 8 <= 1, (0, 0, 300, 130), rim)
+    c.shape(lambda x, y: ((x - 150) / 145) ** 8 + ((y - 65) / 60) ** 8 <= 1, (0, 0, 300, 130), plate)
+    pg.zozi(c, 30, 118, 92)
+    pg.globbo(c, 274, 112, 40)
+    return c
 
 
 def title_screen():
     """The title: the play button, the social buttons and the links. The Google button's two
     looks ("Connect_Google.png", "Connect_Play.png") share one texture."""
-    sheet("HomeScreen/Title.plist", "Title.png", [
-        ("Connect_Google.png", 48, 48, (220, 70, 60, 255)),
-        ("Connect_Play.png", 48, 48, (80, 180, 70, 255)),
+    canvas_sheet("HomeScreen/Title.plist", "Title.png", [
+        ("Connect_Google.png", badge(48, (220, 70, 60, 255), text="G")),
+        ("Connect_Play.png", badge(48, (60, 160, 70, 255), pg.play_mark)),
     ])
     picture("HomeScreen/Title/Background.png", 80, 120, (120, 190, 230, 255))
-    picture("HomeScreen/Title/Logo.png", 240, 120, (250, 200, 70, 255))
+    canvas_png("HomeScreen/Title/Logo.png", title_logo())
     # The buttons count from the middle of the window's bottom.
     buttons = [
         text_button("m_playButton", "playClicked", "Green_Button.png", (0, 170), "PLAY",
@@ -648,7 +847,7 @@ def title_screen():
     scene("HomeScreen/HomeScreenNew.ccbi", node("Layer", customClass="LoadScreen", children=[
         sprite("HomeScreen/Title/Background.png", (0.5, 0.5), scale=4, positionType="percent"),
         sprite("HomeScreen/Title/Logo.png", (0.5, 0.75), positionType="percent", children=[
-            label("ZOZI", (120, 78), 40), label("and the Globbos", (120, 36), 20)]),
+            label("ZOZI", (150, 84), 40), label("and the Globbos", (150, 40), 20)]),
         menu(buttons, pos=(0.5, 0), positionType="percent"),
     ]), sheets=[BUTTONS, "HomeScreen/Title.plist"])
 

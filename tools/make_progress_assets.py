@@ -12,7 +12,9 @@
   pictures that the daily list names ("DailyBonus/day1.png" ... "DailyBonus/day5.png", with
   "DailyBonus/Unknown.png" for a day without one) are the frames of DialogBoxes/DailyBonus.plist;
 - the reward pictures the quest card shows: the buff icons that the configuration's "buffs"
-  name and OtherAssets/Weapon04Buff.png, the picture of every weapon reward.
+  name and OtherAssets/Weapon04Buff.png, the picture of every weapon reward;
+- the pictures that the quest list and the achievement list name (Quests/<task>.png, a badge
+  of what the task counts, and Achievements/a<id>.png, a trophy).
 
 The layouts are those of a 320 x 480 design, centred on the popup's origin. Only the standard
 library; the output is deterministic. Run it from anywhere; it overwrites what it writes.
@@ -24,6 +26,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_front_end_assets as fe  # noqa: E402
 import make_game_data  # noqa: E402
+import pictograms as pg  # noqa: E402
 from make_gameplay_art import Canvas, darker, sheet_plist, write  # noqa: E402
 
 from make_front_end_assets import keys, label, menu, node, scene, sprite  # noqa: E402
@@ -442,7 +445,35 @@ def daily_task():
           sheets=[DAILY_SHEET])
 
 
+# The pictogram of a quest's task by the counter it watches (the first word that matches).
+TASK_MARKS = [("CHAPPAL", "sandal"), ("COINS", "coin"), ("POWERUP", "bolt"), ("WALL", "bricks"),
+              ("WEAPON", "weapon"), ("SUGAR", "sugar"), ("WAVES", "flag"), ("STAGES", "flag"),
+              ("AREA", "flag"), ("GLOBBO", "globbo")]
+
+
+def task_pictures():
+    """The pictures that the quest list and the achievement list name ("img"): a quest's badge
+    shows what its task counts, an achievement's a trophy."""
+    def mark(kind):
+        if kind == "coin":
+            return lambda c, x, y, s: coin(c, x, y, s * 0.42)
+        if kind == "sugar":
+            return lambda c, x, y, s: c.polygon(
+                [(x, y - s * 0.4), (x + s * 0.38, y - s * 0.2), (x + s * 0.38, y + s * 0.22),
+                 (x, y + s * 0.42), (x - s * 0.38, y + s * 0.22), (x - s * 0.38, y - s * 0.2)], WHITE)
+        if kind == "globbo":
+            return lambda c, x, y, s: pg.globbo(c, x, y + s * 0.42, s * 0.85)
+        return getattr(pg, kind)
+    for quest in make_game_data.quest_list():
+        for task in quest["tasks"]:
+            kind = next(k for word, k in TASK_MARKS if word in task["task"])
+            write(task["img"], pg.badge(Canvas(48, 48), 48, (70, 120, 190, 255), mark(kind)).png())
+    for entry in make_game_data.achievements():
+        write(entry["img"], pg.badge(Canvas(48, 48), 48, (120, 70, 150, 255), pg.trophy).png())
+
+
 def main():
+    task_pictures()
     buff_icons()
     weapon_picture("OtherAssets/Weapon04Buff.png")
     quest_box()

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the stand-in assets of the stage and the overlays around it under assets/:
 
-- the speech bubble of the stage's tips (OtherAssets/SpeechBubble1.png) and the face that
-  speaks the first-damage tip (Globbo_Head.png);
+- the speech bubble of the stage's tips (OtherAssets/SpeechBubble1.png), the face that
+  speaks the first-damage tip (Globbo_Head.png) and the speakers of the areas' dialogs that the
+  level data names (Dialogs/<speaker>.png);
 - the boss introduction (CutScene.ccbi, the heroine CutScene/Zozi.png and every area's boss
   picture Bosses/<boss>.png named by "MonsterPng" in Stages.json) and the ending picture
   (EndStory.png);
@@ -24,7 +25,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_front_end_assets as fe  # noqa: E402
+import make_game_data  # noqa: E402
 import make_gameplay_art as art  # noqa: E402
+import pictograms as pg  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 INK = (60, 40, 30, 255)
@@ -91,6 +94,21 @@ def boss_picture(name):
     crown = art.crown()
     over(c, crown, (96 - crown.w) // 2, 6)
     return c
+
+
+def dialog_faces():
+    """The speakers of the areas' dialogs that the level data names (Dialogs/<speaker>.png),
+    96 x 96 like the tip's face: Zozi's head and shoulders, or the area's boss."""
+    names = {d["icon"] for area in make_game_data.stages()["Areas"] for d in area.get("Dialogs", [])}
+    for path in sorted(names):
+        speaker = os.path.splitext(os.path.basename(path))[0]
+        if speaker.startswith("Boss"):
+            canvas_png(path, boss_picture(speaker))
+            continue
+        c = art.Canvas(96, 96)
+        c.ellipse(48, 48, 46, 46, (255, 236, 200, 255), (200, 120, 80, 255), 3)
+        pg.zozi(c, 48, 196, 200)
+        canvas_png(path, c)
 
 
 def zozi_portrait():
@@ -196,6 +214,12 @@ def area_card():
                (0, 0, 18, 12), (90, 90, 100, 255))
     lock.rect(1, 9, 17, 22, (90, 90, 100, 255))
     canvas_png(base + "Lock.png", lock)
+    caption = art.Canvas(76, 26)
+    caption.shape(lambda x, y: ((x - 38) / 37.5) ** 8 + ((y - 13) / 12.5) ** 8 <= 1, (0, 0, 76, 26),
+                  (180, 140, 90, 255))
+    caption.shape(lambda x, y: ((x - 38) / 36) ** 8 + ((y - 13) / 11) ** 8 <= 1, (0, 0, 76, 26),
+                  (255, 244, 220, 255))
+    canvas_png(base + "Caption.png", caption)
     holder = fe.node("Node", member="scaleNode", position=[0, 0], children=[
         fe.sprite(base + "Tile.png", (0, 0), member="area"),
         fe.sprite(base + "Ring.png", (0, 0), member="progress", visible=False),
@@ -203,10 +227,13 @@ def area_card():
     ])
     fe.scene("HomeScreen/PlayScroller.ccbi", fe.node(
         "Layer", customClass="AreaElements", contentSize=[80, 100], children=[
-            fe.node("Node", position=[40, 56], scale=2, children=[holder]),
+            # The tile, at most 1.2 times its size on the centred card, stays above the caption.
+            fe.node("Node", position=[40, 66], scale=1.4, children=[holder]),
             fe.sprite(base + "Lock.png", (66, 86), member="lock"),
-            fe.label("Area 1", (40, 12), 12, member="AreaNumber", color=(60, 40, 30)),
-            fe.label("1", (40, 2), 9, member="StageNumber", color=(60, 40, 30)),
+            # The caption on a cream plate of its own, so that it reads on any ground.
+            fe.sprite(base + "Caption.png", (40, 14)),
+            fe.label("Area 1", (40, 19), 12, member="AreaNumber", color=(60, 40, 30)),
+            fe.label("1", (40, 7), 9, member="StageNumber", color=(60, 40, 30)),
         ]))
 
 
@@ -433,15 +460,16 @@ def stage_scene():
                 anchor=[0.5, 0.5]),
         wall,
         fe.node("Sprite", customClass="Cannon", member="m_pCannon", positionType="percent", position=rel(160, 60)),
+        # The sugar button and the pause button sit in the counter's and the progress display's
+        # nodes, which the layout raises above the trees (and scales with the interface).
         placed("Node", 46, 456, member="scoreCounteNode", children=[
             fe.sprite("Sugar_Icon.png", (-18, 0)),
-            fe.label("0", (14, 0), 18, member="m_pScoreCounter")]),
-        fe.node("Menu", positionType="percent", position=rel(96, 456), anchor=[0, 0], ignoreAnchor=True,
-                children=[fe.image_button("SugarButton", "buySugar", "SugarBuy.png", (0, 0))]),
-        fe.node("Menu", positionType="percent", position=rel(246, 456), anchor=[0, 0], ignoreAnchor=True,
-                children=[fe.image_button(None, "pauseClicked", "Pause.png", (0, 0))]),
+            fe.label("0", (14, 0), 18, member="m_pScoreCounter"),
+            fe.menu([fe.image_button("SugarButton", "buySugar", "SugarBuy.png", (0, 0))],
+                    pos=(50, 0))]),
         placed("Node", 292, 454, member="ProgressBarNode", children=[
-            fe.sprite("hudProgressBg.png", (0, 0), member="progressSprite")]),
+            fe.sprite("hudProgressBg.png", (0, 0), member="progressSprite"),
+            fe.menu([fe.image_button(None, "pauseClicked", "Pause.png", (0, 0))], pos=(-46, 2))]),
     ] + power_buttons + [
         fe.node("File", file="GamePlay/PauseScreen.ccbi", member="m_pPauseScreen"),
         fe.node("File", file="GamePlay/ResultScreen.ccbi", member="ResultScreen"),
@@ -702,6 +730,7 @@ def selection_screen():
 
 
 def main():
+    dialog_faces()
     speech_bubble()
     globbo_head()
     boss_cut_scene()

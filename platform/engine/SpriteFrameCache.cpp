@@ -161,6 +161,9 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     SpriteFrame* dropped = found->second;
     frames_.erase(found);
     dropped->release();
+    // The cache does not know which sheet the frame came from: it forgets every sheet, so that
+    // adding the frame's sheet again reads it rather than finding it loaded without the frame.
+    loadedSheets_.clear();
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {

@@ -49,6 +49,8 @@ class SpriteFrameCache {
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
 
+    // Removes the frame, and forgets which sheets were loaded (the next add of a sheet reads
+    // it again, so the sheet that held the frame can bring it back).
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames that the sheet names, and forgets that the sheet was loaded.
     void removeSpriteFramesFromFile(const std::string& plist);

@@ -128,7 +128,7 @@ void SoakPhone::startPhone(const std::string& writable, const std::string& asset
     post("passMoneyValuesForSkus", priceList());
     engine::FileUtils::writeFileAtomically(
         writable + "/LeanplumVairables.json",
-        R"({"promoTitle":"Globbo Week","promoInfo":"Double sugar on every stage this week!",)"
+        R"({"promoTitle":"Globbo Week","promoInfo":"50 coins buy 60 sugar in every stage!",)"
         R"("ctaText":"Play","ctaAction":"link:https://zozi.example/globbo-week",)"
         R"("promoLocation":"main","SugarPerPremium":60,"CoinFactorHealth":1.5,)"
         R"("CoinFactorSugar":0.5,"ExternalPath":")" +

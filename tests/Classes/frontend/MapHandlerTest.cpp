@@ -190,6 +190,29 @@ TEST_F(MapHandlerTest, BossesOfFreedAreasAreHiddenAndTheOthersWalkToAndFro) {
     EXPECT_NEAR(walker->getPositionX(), start, 0.5f);
 }
 
+// A boss walks (and dies) beside the stages: the ground it covers on its walk, with the shipped
+// creatures, meets no stage's disc, number or caged child.
+TEST_F(MapHandlerTest, NoBossWalksOverAStageOrAChild) {
+    MapHandler* map = openMap();
+    ASSERT_NE(map, nullptr);
+    std::vector<engine::Rect> taken;
+    for (engine::Node* node : map->IndicatorContainer->getChildren()) {
+        taken.push_back(node->boundingBox());
+    }
+    ASSERT_GT(taken.size(), 75u);  // the children too
+    for (int area = 0; area < MapHandler::kAreaCount; ++area) {
+        Enemy* boss = map->bossOfArea(area);
+        ASSERT_NE(boss, nullptr) << area;
+        engine::Rect walk = boss->boundingBox();
+        ASSERT_GT(walk.size.width, 0.0f) << area;
+        walk.size.width += 150.0f * GameConfig::ScaleFactorForUIMin;
+        for (size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_FALSE(walk.intersectsRect(taken[i]))
+                << "the boss of area " << area + 1 << " crosses indicator child " << i;
+        }
+    }
+}
+
 TEST_F(MapHandlerTest, AChildWhoseStageIsWonBreaksFreeAfterTwoSecondsAndItsBossDies) {
     useWalkingBosses();
     settings().setIntegerForKey("UnlockedStage", 7);  // stage 7 (index 6) won: child "4"

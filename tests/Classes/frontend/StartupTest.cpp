@@ -238,7 +238,7 @@ TEST_F(StartupTest, TheStoryAsksForFriendsScalesItsPicturesAndLeavesOnce) {
     EXPECT_EQ(host_.countOf("getAllFbFriends"), 1u);
     EXPECT_EQ(host_.countOf("getInAppFbFriends"), 1u);
     EXPECT_FLOAT_EQ(story->getChildByTag(0)->getScale(), 1.0f);
-    EXPECT_FLOAT_EQ(story->getChildByTag(3)->getScale(), 8.0f);  // 4 in the file
+    EXPECT_FLOAT_EQ(story->getChildByTag(3)->getScale(), 4.0f);  // 2 in the file
     GameConfig::ScaleFactorForUI = 1.0f;
     show(story);
     story->skipClicked(nullptr);

@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "data/GameConfig.h"
 #include "engine/Application.h"
+#include "engine/LabelTTF.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "sam/AnimNode.h"
@@ -56,6 +57,27 @@ TEST_F(AreaElementsTest, TheCardDrawsTheCreatureOfItsTypeInItsHolder) {
     EXPECT_FLOAT_EQ(drawing->getScale(), 0.25f);
     advance(0.15f);
     EXPECT_FLOAT_EQ(c->scaleNode->getScale(), 1.2f);
+}
+
+// The centred card grows its tile to 1.2 times; the tile then still stays above the caption.
+TEST_F(AreaElementsTest, TheEnlargedTileLeavesTheCaptionUncovered) {
+    AreaElements* c = card("Tobrel1");
+    ASSERT_NE(c, nullptr);
+    c->setSpriteScale(1.2f);
+    advance(0.15f);
+    auto inCard = [c](engine::Node* node) {
+        const engine::Rect box = node->boundingBox();
+        const engine::Vec2 low =
+            c->convertToNodeSpace(node->getParent()->convertToWorldSpace(box.origin));
+        const engine::Vec2 high = c->convertToNodeSpace(
+            node->getParent()->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY())));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const engine::Rect tile = inCard(c->area);
+    for (engine::LabelTTF* caption : {c->AreaNumber, c->StageNumber}) {
+        ASSERT_NE(caption, nullptr);
+        EXPECT_GT(tile.getMinY(), inCard(caption).getMaxY()) << caption->getString();
+    }
 }
 
 TEST_F(AreaElementsTest, AnUnknownTypeDrawsTheFallbackCreature) {

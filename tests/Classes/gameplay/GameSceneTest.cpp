@@ -13,6 +13,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/MenuItemImage.h"
 #include "engine/ProgressTimer.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "gameplay/CutScenesMonster.h"
 
@@ -60,6 +61,26 @@ TEST_F(GameSceneTest, TheStageIsBuiltUnderItsSelectionAndLaidOut) {
     step(30);
     EXPECT_EQ(stage->state, GameScene::LAID_OUT);
     EXPECT_TRUE(creatures().empty());
+}
+
+// The second stage of a run loads the wall level's sheet again after the starting wall's frames
+// were dropped: its damage pictures are there when the wall breaks.
+TEST_F(GameSceneTest, EveryStageOfARunHasItsWallsDamagePictures) {
+    for (int run = 0; run < 2; ++run) {
+        GameScene* stage = startStage(3);
+        ASSERT_NE(stage, nullptr);
+        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+        for (const char* name : {"Wall_1.png", "WallD_1.png", "w_destroyed.png"}) {
+            ASSERT_TRUE(frames->hasSpriteFrame(name)) << "stage " << run + 1 << " " << name;
+            EXPECT_EQ(frames->getSpriteFrameByName(name)->getTexture(),
+                      engine::TextureCache::getInstance()->addImage("Walls/wall_0.png"))
+                << name;
+        }
+        zozi_test::LogCapture log;
+        stage->m_pCannon->addToHealth(static_cast<int16_t>(-stage->m_pCannon->m_health + 1));
+        EXPECT_EQ(stage->m_pCannon->getWallFrameName(), "w_destroyed.png");
+        EXPECT_FALSE(log.contains("no wall frame")) << "stage " << run + 1;
+    }
 }
 
 TEST_F(GameSceneTest, TheTutorialsBelongToTheirStoryStagesOnly) {

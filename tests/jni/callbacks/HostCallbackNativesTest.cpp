@@ -527,6 +527,10 @@ TEST_F(CallbackTest, ThePhonesStartDeliversPricesVariablesLevelsAndLives) {
     EXPECT_EQ(Quorix::skuPriceMap.size(), 68u);
     EXPECT_EQ(Quorix::skuPriceMap["SKU_VNT_001"], "₹80.00");
     EXPECT_EQ(LeanPlumVariable::promoTitle, "Globbo Week");
+    // The promotion promises what the same variables give: the sugar 50 coins buy in a stage.
+    EXPECT_EQ(LeanPlumVariable::promoInfo, "50 coins buy " +
+                                               std::to_string(LeanPlumVariable::SugarPerPremium) +
+                                               " sugar in every stage!");
     EXPECT_EQ(LeanPlumVariable::ExternalPath, writable_ + "/shared");
     EXPECT_EQ(StagesSystem::m_Stages.size(), 75u);
     EXPECT_EQ(posted_, std::vector<std::string>{"LIFE_UPDATED"});

@@ -141,6 +141,10 @@ TEST_F(SpriteFrameCacheTest, RemovingBySheetOrByNameAndUnusedFrames) {
 
     cache()->removeSpriteFrameByName("Coins_Icon.png");
     EXPECT_FALSE(cache()->hasSpriteFrame("Coins_Icon.png"));
+    // A frame removed by name comes back when its sheet is added again.
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("HomeScreen/sheet.plist"));
+    EXPECT_TRUE(cache()->hasSpriteFrame("Coins_Icon.png"));
+    cache()->removeSpriteFrameByName("Coins_Icon.png");
 
     SpriteFrame* held = cache()->getSpriteFrameByName("hudProgress.png");
     held->retain();
