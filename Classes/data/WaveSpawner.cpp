@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "dailybonus/DailyBonusSystem.h"
 #include "data/GameConfig.h"
 #include "data/SpawnPatterns.h"
 #include "data/StagesSystem.h"
@@ -35,7 +36,24 @@ std::string Wave::getTypeForProbability(int r) const {
 }
 
 Enemy* StagesSystem::spawnMysteryGlobbo() {
-    return nullptr;
+    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+    if (!daily->isTimeUp()) {
+        return nullptr;
+    }
+    // The next one is due a minute of play later, whether or not this one can be made: a
+    // creature that cannot be made is not tried again for every cell of the wave.
+    daily->resetTimerForGlobboSpawn();
+    const std::string type = daily->todaysMystreyGlobbo();
+    Enemy* creature = type.empty() ? nullptr : Enemy::create(type);
+    if (creature == nullptr) {
+        engine::log(
+            "StagesSystem::spawnMysteryGlobbo: no mystery creature \"%s\"; the cell "
+            "gets a drawn one",
+            type.c_str());
+        return nullptr;
+    }
+    creature->setMysteryGlobbo(true);
+    return creature;
 }
 
 std::vector<Enemy*> StagesSystem::populateEnemiesForWave(int stage, int wave) {

@@ -108,7 +108,13 @@ class GameScene : public engine::Layer,
     // cross-fades over 3 s.
     void replaceBg(engine::Sprite* sprite);
     void replaceBgForFadeInOut(engine::Sprite* sprite);
+    // The day's play time, the daily bonus's clock for its mystery creatures, runs while the
+    // stage is played: from its play button to its end, or until the player leaves it. A second
+    // start or stop does nothing; the stop saves the daily bonus.
+    void startDailyPlayTime();
+    void stopDailyPlayTime();
     void onEnterTransitionDidFinish() override {}
+    // Leaving the stage's scene ends its play time.
     void onExit() override;
     void showCoasterForDailyBonus() {}
     void addEnvironmentEffect() {}
@@ -291,6 +297,7 @@ class GameScene : public engine::Layer,
 
     bool menusEnabled = true;
     bool wallShakeRunning = false;
+    bool dailyPlayTimeRunning = false;
 };
 
 // The end banner on the target's parent play layer ("Victory!" or "Defeat!"), which also
