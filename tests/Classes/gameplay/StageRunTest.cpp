@@ -124,6 +124,17 @@ class StageRunTest : public zozi_test::StageTest {
         ASSERT_NE(dialog, nullptr);
         tapNode(dialog->LeftButton);
     }
+    // Holds a finger on the endless sign of the mode until a sign is chosen, then lifts it.
+    void holdFingerOnSign(GameScene* stage, int mode) {
+        engine::Node* sign = stage->getChildByTag(16 * mode);
+        ASSERT_NE(sign, nullptr) << mode;
+        const engine::Vec2 at = sign->getPosition() + engine::Vec2(2, 0);  // off the centre line
+        touchDown(at);
+        for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
+            step(1);
+        }
+        touchUp(at);
+    }
 };
 
 TEST_F(StageRunTest, TappingAimsTheWeaponAndAKillPaysSugarAndCounters) {
@@ -445,10 +456,7 @@ TEST_F(StageRunTest, TheEndlessModeIsChosenByShootingASignAndLoopsHarder) {
         ASSERT_NE(stage->getChildByTag(tag), nullptr) << tag;
     }
     advance(2.1f);  // the signs come down
-    stage->aimPoint = stage->getChildByTag(48)->getPosition();
-    for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
-        step(1);
-    }
+    holdFingerOnSign(stage, 3);
     EXPECT_EQ(stage->modeChoice, 0);
     EXPECT_EQ(stage->endlessMode, 3);
     EXPECT_EQ(stage->stageIndex, StagesSystem::m_EndlessParams.mediumEndWaveCount);
@@ -504,10 +512,7 @@ TEST_F(StageRunTest, TheEndlessSignsStandWithFewerAreasThanSigns) {
             ASSERT_NE(stage->getChildByTag(tag), nullptr) << tag;
         }
         advance(2.1f);
-        stage->aimPoint = stage->getChildByTag(48)->getPosition();
-        for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
-            step(1);
-        }
+        holdFingerOnSign(stage, 3);
         EXPECT_EQ(stage->endlessMode, 3);
         stage->aimPoint = engine::Vec2(20, 470);
         advance(3);
@@ -550,6 +555,33 @@ TEST_F(StageRunTest, WavesStartSilentWithoutAListOfWaveSounds) {
         EXPECT_EQ(log.count("\"wave_start\" is not a list of sounds"), 3u);  // once a wave
         EXPECT_EQ(audio()->effectPlayCount(sound), 0u);
         advance(3);
+    }
+}
+
+// Until a sign is hit the weapon fires only under a finger: left alone, or after a shot at the
+// sky, the run waits; the sign a player holds a finger on is the mode played, and from then on
+// the weapon fires by itself.
+TEST_F(StageRunTest, TheEndlessSignShotIsTheOneThePlayerAimsAt) {
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        GameScene* stage = startStage(0, true);
+        ASSERT_NE(stage, nullptr);
+        advance(5);  // the signs come down and stand; nobody touches
+        EXPECT_EQ(stage->modeChoice, -1);
+        EXPECT_EQ(stage->projectiles.size(), 0u);
+        touchDown(engine::Vec2(20, 200));  // at the sky below the signs
+        step(1);
+        EXPECT_EQ(stage->projectiles.size(), 1u);
+        touchUp(engine::Vec2(20, 200));
+        advance(3);
+        EXPECT_EQ(stage->modeChoice, -1);
+        EXPECT_EQ(stage->projectiles.size(), 0u) << "the shot has landed and no other followed";
+        holdFingerOnSign(stage, mode);
+        EXPECT_EQ(stage->endlessMode, mode);
+        EXPECT_EQ(stage->modeChoice, 0);
+        stage->aimPoint = engine::Vec2(20, 470);
+        step(30);
+        EXPECT_GT(stage->projectiles.size(), 0u);
     }
 }
 
