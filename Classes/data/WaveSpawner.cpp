@@ -18,6 +18,11 @@ constexpr const char* kDefaultType = "Tobrel1";
 // whole number defined however large the weights are.
 constexpr double kWeightCap = 1.0e6;
 
+// The size of the creatures of a wave.
+float waveCreatureScale() {
+    return GameConfig::ScaleFactorForUIMax * 0.8f;
+}
+
 }  // namespace
 
 std::string Wave::getTypeForProbability(int r) const {
@@ -53,6 +58,7 @@ Enemy* StagesSystem::spawnMysteryGlobbo() {
         return nullptr;
     }
     creature->setMysteryGlobbo(true);
+    creature->setScale(waveCreatureScale());  // among its wave, at the size of the others
     return creature;
 }
 
@@ -97,7 +103,7 @@ std::vector<Enemy*> StagesSystem::populateEnemiesForWave(int stage, int wave) {
                         type.c_str(), i, j);
                     continue;
                 }
-                creature->setScale(GameConfig::ScaleFactorForUIMax * 0.8f);
+                creature->setScale(waveCreatureScale());
             }
             const float y = win.height + cell * 0.5f + j * cell;
             const float x = creature->boundingBox().size.width * 0.5f + i * spacing;
