@@ -17,7 +17,7 @@
 
 namespace {
 
-enum class DayRelation { Same, Next, Gap, ClockBack };
+enum class DayRelation { Same, Next, Gap };
 
 int daysInYear(int year) {
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -33,18 +33,11 @@ DayRelation relation(uint32_t stored) {
     if (today == last + 1) {
         return DayRelation::Next;
     }
-    if (today > last + 1) {
-        return DayRelation::Gap;
-    }
-    // today < last: a later year, or a clock set back. Take the nearer reading.
+    // Day numbers carry no year: 1 January after the last day of the year before is the next
+    // day. Any other day number below the stored one breaks the cycle off like a gap.
     int previousYear = engine::Clock::localTime().tm_year + 1900 - 1;
-    int64_t forward = today + daysInYear(previousYear) - last;
-    if (forward == 1) {
+    if (today == 1 && last == daysInYear(previousYear)) {
         return DayRelation::Next;
-    }
-    int64_t backward = last - today;
-    if (forward < 1 || backward < forward) {
-        return DayRelation::ClockBack;
     }
     return DayRelation::Gap;
 }

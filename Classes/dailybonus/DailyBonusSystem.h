@@ -21,9 +21,8 @@
 // stored day of the year above 366 as 0 (never).
 //
 // Day numbers carry no year. The day after the last day of a year (365, or 366 in a leap year)
-// is day 1, and counts as the next day. A day number below the stored one is either a later
-// year or a clock set back; the nearer reading wins, so a clock set back keeps today's state
-// instead of breaking the cycle.
+// is day 1, and counts as the next day. Any other day number below the stored one (a return
+// in a later year, a clock set back) counts as a day passed without play.
 
 #include <ctime>
 #include <memory>

@@ -50,12 +50,17 @@ class StagesSystem {
 
     // The creatures of wave `wave` of stage `stage` (indexes from 0): one per set cell of the
     // wave's spawn pattern, column by column and within a column from the row nearest the
-    // screen, each of a type drawn by the wave's weights, scaled by ScaleFactorForUIMax x 0.8
-    // and placed in formation just above the top edge of the window. Autoreleased and not yet
-    // added to any parent. Empty (logged) for a stage or wave that does not exist or a pattern
-    // outside the table; a cell whose creature cannot be made is left empty (logged).
+    // screen, each of a type drawn by the wave's weights and scaled by ScaleFactorForUIMax x 0.8
+    // (or the day's mystery creature, see spawnMysteryGlobbo), placed in formation just above
+    // the top edge of the window. Autoreleased and not yet added to any parent. Empty (logged)
+    // for a stage or wave that does not exist or a pattern outside the table; a cell whose
+    // creature cannot be made is left empty (logged).
     static std::vector<Enemy*> populateEnemiesForWave(int stage, int wave);
-    // The hook for a special creature in a wave; no wave has one, so it always gives null.
+    // The day's mystery creature for a cell of a wave, once a minute of play in stages: when
+    // the daily bonus's timer is up, a creature of today's mystery type (autoreleased, marked
+    // as a mystery creature, at the scale of a wave's creatures, which the spawner keeps), and
+    // the timer starts again. Null otherwise, and when today's type cannot be made (logged);
+    // the cell then gets a drawn creature.
     static Enemy* spawnMysteryGlobbo();
 
     // The records of one document.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "dailybonus/DailyBonusSystem.h"
 #include "data/GameConfig.h"
 #include "data/SpawnPatterns.h"
 #include "data/StagesSystem.h"
@@ -16,6 +17,11 @@ constexpr const char* kDefaultType = "Tobrel1";
 // Running weights beyond this already cover every draw; capping them keeps the truncation to a
 // whole number defined however large the weights are.
 constexpr double kWeightCap = 1.0e6;
+
+// The size of the creatures of a wave.
+float waveCreatureScale() {
+    return GameConfig::ScaleFactorForUIMax * 0.8f;
+}
 
 }  // namespace
 
@@ -35,7 +41,25 @@ std::string Wave::getTypeForProbability(int r) const {
 }
 
 Enemy* StagesSystem::spawnMysteryGlobbo() {
-    return nullptr;
+    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+    if (!daily->isTimeUp()) {
+        return nullptr;
+    }
+    // The next one is due a minute of play later, whether or not this one can be made: a
+    // creature that cannot be made is not tried again for every cell of the wave.
+    daily->resetTimerForGlobboSpawn();
+    const std::string type = daily->todaysMystreyGlobbo();
+    Enemy* creature = type.empty() ? nullptr : Enemy::create(type);
+    if (creature == nullptr) {
+        engine::log(
+            "StagesSystem::spawnMysteryGlobbo: no mystery creature \"%s\"; the cell "
+            "gets a drawn one",
+            type.c_str());
+        return nullptr;
+    }
+    creature->setMysteryGlobbo(true);
+    creature->setScale(waveCreatureScale());  // among its wave, at the size of the others
+    return creature;
 }
 
 std::vector<Enemy*> StagesSystem::populateEnemiesForWave(int stage, int wave) {
@@ -79,7 +103,7 @@ std::vector<Enemy*> StagesSystem::populateEnemiesForWave(int stage, int wave) {
                         type.c_str(), i, j);
                     continue;
                 }
-                creature->setScale(GameConfig::ScaleFactorForUIMax * 0.8f);
+                creature->setScale(waveCreatureScale());
             }
             const float y = win.height + cell * 0.5f + j * cell;
             const float x = creature->boundingBox().size.width * 0.5f + i * spacing;

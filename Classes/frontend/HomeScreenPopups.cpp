@@ -234,13 +234,13 @@ void HomeScreen::showRateUs() {
 
 void HomeScreen::onEnter() {
     PopupScreen::onEnter();
-    // A stretch of play begins at the hub. The daily bonus is on once stopped in any run (which
-    // isDailyBonusReady turns into its flag), so that start runs the day logic before the
-    // chooser reads the day; then the chooser offers today's popup, or else the received gifts
-    // (LifeUpdated).
+    // The daily bonus is on once stopped in any run (which isDailyBonusReady turns into its
+    // flag), so that init runs the day logic before the chooser reads the day; then the chooser
+    // offers today's popup, or else the received gifts (LifeUpdated). Its play time runs in
+    // stages only (GameScene), not here.
     DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
     daily->isDailyBonusReady();
-    daily->start();
+    daily->init();
     showDailBonusScreen();
     showRateUs();
     showSocialPerDay();

@@ -9,6 +9,7 @@
 #include "ccb/AnimationManager.h"
 #include "ccb/CustomClassLoader.h"
 #include "ccb/LayerLoader.h"
+#include "dailybonus/DailyBonusSystem.h"
 #include "data/Analytics.h"
 #include "data/GameConfig.h"
 #include "data/Inventory.h"
@@ -114,6 +115,7 @@ engine::Scene* GameScene::getScene() {
         engine::log("GameScene::getScene: no power-up selection; the stage starts at once");
         layer->scheduleUpdate();
         layer->setPowerUps();
+        layer->startDailyPlayTime();
     }
     scene->addChild(layer);
     layer->setTag(kPlayLayerTag);
@@ -600,7 +602,26 @@ void GameScene::showQuestPopUp() {
     }
 }
 
+void GameScene::startDailyPlayTime() {
+    if (dailyPlayTimeRunning) {
+        return;
+    }
+    dailyPlayTimeRunning = true;
+    DailyBonusSystem::sharedDailyBonusSystem()->start();
+}
+
+void GameScene::stopDailyPlayTime() {
+    if (!dailyPlayTimeRunning) {
+        return;
+    }
+    dailyPlayTimeRunning = false;
+    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+    daily->stop();
+    daily->save();
+}
+
 void GameScene::onExit() {
+    stopDailyPlayTime();
     Layer::onExit();
     settings().flush();
 }

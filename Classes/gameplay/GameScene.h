@@ -108,7 +108,13 @@ class GameScene : public engine::Layer,
     // cross-fades over 3 s.
     void replaceBg(engine::Sprite* sprite);
     void replaceBgForFadeInOut(engine::Sprite* sprite);
+    // The day's play time, the daily bonus's clock for its mystery creatures, runs while the
+    // stage is played: from its play button to its end, or until the player leaves it. A second
+    // start or stop does nothing; the stop saves the daily bonus.
+    void startDailyPlayTime();
+    void stopDailyPlayTime();
     void onEnterTransitionDidFinish() override {}
+    // Leaving the stage's scene ends its play time.
     void onExit() override;
     void showCoasterForDailyBonus() {}
     void addEnvironmentEffect() {}
@@ -118,7 +124,9 @@ class GameScene : public engine::Layer,
     void update(float dt) override;
     void ccTouchesBegan(const engine::TouchSet& touches) override;
     void ccTouchesMoved(const engine::TouchSet& touches) override;
-    void ccTouchesEnded(const engine::TouchSet& /*touches*/) override {}
+    // While an endless run's mode is still to be chosen, lifting the finger stops the weapon.
+    void ccTouchesEnded(const engine::TouchSet& touches) override;
+    void ccTouchesCancelled(const engine::TouchSet& touches) override;
     // PlayField: the wall's hit box ("cb2"), the melee shake, a creature's projectile arriving.
     engine::Rect getWallBox() const override;
     // Shakes the wall by 1 to int(ScaleFactorForUIMin x 5) points (at least 1) and back.
@@ -186,6 +194,8 @@ class GameScene : public engine::Layer,
     // --- read by the overlays and the tests
     PowerUp* getPowerUp(int slot) const;
     bool isOver() const { return state == OVER; }
+    // An endless run whose difficulty sign has not been shot yet.
+    bool isChoosingMode() const { return isEndless && modeChoice < 0; }
     bool areMenusEnabled() const { return menusEnabled; }
 
     // Bound members.
@@ -291,6 +301,7 @@ class GameScene : public engine::Layer,
 
     bool menusEnabled = true;
     bool wallShakeRunning = false;
+    bool dailyPlayTimeRunning = false;
 };
 
 // The end banner on the target's parent play layer ("Victory!" or "Defeat!"), which also

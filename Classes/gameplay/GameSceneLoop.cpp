@@ -78,7 +78,10 @@ void GameScene::update(float dt) {
     if (!runCutScene()) {
         return;
     }
-    if (!autoFire && m_pCannon != nullptr) {
+    // Until an endless run's mode is chosen the weapon fires only under a finger, so that the
+    // sign shot is the one the player aimed at.
+    const bool choosing = isChoosingMode();
+    if (!autoFire && !choosing && m_pCannon != nullptr) {
         m_pCannon->informFingerDown(nullptr);
         autoFire = true;
     }
@@ -86,7 +89,7 @@ void GameScene::update(float dt) {
     if (m_pScoreCounter != nullptr) {
         m_pScoreCounter->setString(std::to_string(sugar));
     }
-    if (m_pCannon != nullptr) {
+    if (m_pCannon != nullptr && autoFire) {
         projectiles.add(m_pCannon->launchProjectile(aimPoint));
     }
     // Finished flights leave every frame, whether or not a creature is there to meet them.
@@ -535,6 +538,16 @@ void GameScene::ccTouchesMoved(const engine::TouchSet& touches) {
     }
     aimAt(touches.front()->getLocation());
     autoFire = true;
+}
+
+void GameScene::ccTouchesEnded(const engine::TouchSet& /*touches*/) {
+    if (isChoosingMode()) {
+        stopFiring();
+    }
+}
+
+void GameScene::ccTouchesCancelled(const engine::TouchSet& touches) {
+    ccTouchesEnded(touches);
 }
 
 bool GameScene::placePendingPowerUp(const engine::Vec2& touch) {

@@ -163,6 +163,7 @@ void GameScene::victory() {
     if (state == OVER) {
         return;  // settled already
     }
+    stopDailyPlayTime();
     settings().setIntegerForKey("currentStage", stageIndex);
     if (stageIndex >= settings().getIntegerForKey("UnlockedStage", 0)) {
         settings().setIntegerForKey("UnlockedStage", stageIndex + 1);
@@ -219,6 +220,7 @@ void GameScene::handleGameOver() {
     if (state == OVER) {
         return;  // settled already
     }
+    stopDailyPlayTime();
     if (isEndless) {
         endEndlessRun();
         return;

@@ -9,7 +9,6 @@
 #include "ccb/AnimationManager.h"
 #include "ccb/CustomClassLoader.h"
 #include "ccb/NodeLoader.h"
-#include "dailybonus/DailyBonusSystem.h"
 #include "data/GameConfig.h"
 #include "data/TaskInfoText.h"
 #include "engine/Director.h"
@@ -331,9 +330,9 @@ void PauseScreen::goToHomeScreen(engine::Ref* /*sender*/) {
     if (!endlessMode && !settled) {
         LeanPlumVariable::consumeLife();
     }
-    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
-    daily->stop();
-    daily->save();
+    if (stage != nullptr) {
+        stage->stopDailyPlayTime();  // the daily bonus's play time ends with the stage, saved
+    }
     AnimTransition::replaceScene(HomeScreen::getScene(), true);
 }
 

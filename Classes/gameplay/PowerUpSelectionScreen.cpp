@@ -398,6 +398,7 @@ void PowerUpSelectionScreen::playCLicked(engine::Ref* /*sender*/) {
         Inventory::EquippedItems[2] = static_cast<uint8_t>(
             m_slot2 == kEmptySlot ? Inventory::NO_ITEM : m_slot2 + Inventory::CHAPPAL_OF_DEATH);
         stage->setPowerUps();
+        stage->startDailyPlayTime();
         removeFromParentAndCleanup(true);
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();

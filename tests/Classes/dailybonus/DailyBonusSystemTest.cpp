@@ -5,6 +5,7 @@
 #include "Classes/data/GameDataTest.h"
 #include "base/Clock.h"
 #include "base/FileUtils.h"
+#include "bridge/LeanPlumVariable.h"
 #include "data/SaveJournal.h"
 
 using zozi_test::GameDataTest;
@@ -249,7 +250,9 @@ TEST_F(DailyBonusSystemTest, TheCycleAcrossDays) {
     EXPECT_EQ(db->getPresentDay(), 4);
 }
 
-TEST_F(DailyBonusSystemTest, TheYearTurnAndAClockSetBackKeepTheCycle) {
+// Only 1 January after the last day of the year before continues the cycle; every other day
+// number below the stored one breaks it off as a day without play, at once.
+TEST_F(DailyBonusSystemTest, OnlyTheYearTurnContinuesTheCycleFromAHigherDayNumber) {
     struct Case {
         std::time_t lastDay;  // noon of the last day played
         long step;            // seconds to the next start
@@ -257,13 +260,16 @@ TEST_F(DailyBonusSystemTest, TheYearTurnAndAClockSetBackKeepTheCycle) {
         const char* row;
     };
     const Case cases[] = {
-        {1798718400, kDay, 2, ""},             // 31 Dec 2026 -> 1 Jan 2027
-        {1735646400, kDay, 2, ""},             // 31 Dec 2024 (day 366) -> 1 Jan 2025
-        {1798718400, 3 * kDay, 0, "NOSHOW"},   // 31 Dec -> 3 Jan: a gap
-        {1773144000, -2 * kDay, 1, ""},        // the clock set back two days
-        {1798718400, 30 * kDay, 0, "NOSHOW"},  // 31 Dec -> 30 Jan
+        {1798718400, kDay, 2, ""},              // 31 Dec 2026 (day 365) -> 1 Jan 2027
+        {1735646400, kDay, 2, ""},              // 31 Dec 2024 (day 366) -> 1 Jan 2025
+        {1735560000, 2 * kDay, 0, "NOSHOW"},    // 30 Dec 2024 (day 365 of 366) -> 1 Jan
+        {1798718400, 3 * kDay, 0, "NOSHOW"},    // 31 Dec -> 3 Jan: a gap
+        {1798718400, 30 * kDay, 0, "NOSHOW"},   // 31 Dec -> 30 Jan
+        {1780315200, 273 * kDay, 0, "NOSHOW"},  // 1 Jun 2026 (day 152) -> 1 Mar 2027 (day 60)
+        {1773144000, -2 * kDay, 0, "NOSHOW"},   // the clock set back two days
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lastDay) + " " + std::to_string(c.step));
         db->reset();
         host_.clear();
         engine::Clock::setFixedTime(c.lastDay);
@@ -274,10 +280,12 @@ TEST_F(DailyBonusSystemTest, TheYearTurnAndAClockSetBackKeepTheCycle) {
         db->progress = 3;  // day two's task is done
         engine::Clock::advance(c.step);
         db->init();
-        EXPECT_EQ(db->getPresentDay(), c.expectedDay) << c.lastDay << " " << c.step;
-        EXPECT_EQ(rows("NOSHOW") + rows("NOKILL"), c.row[0] ? 1u : 0u);
+        EXPECT_EQ(db->getPresentDay(), c.expectedDay);
+        EXPECT_EQ(db->dayOfYear, static_cast<uint32_t>(LeanPlumVariable::getDayOfYear()));
+        EXPECT_EQ(rows("NOSHOW"), c.row[0] ? 1u : 0u);
+        EXPECT_EQ(rows("NOKILL"), 0u);
         kill(1);
-        EXPECT_EQ(db->progress, c.expectedDay == 1 ? 4u : 1u) << "counts stay with the day";
+        EXPECT_EQ(db->progress, 1u) << "the kill counts for today's task";
     }
 }
 

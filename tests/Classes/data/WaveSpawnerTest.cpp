@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
+#include "dailybonus/DailyBonusSystem.h"
 #include "data/GameConfig.h"
 #include "data/SpawnPatterns.h"
 #include "data/StagesSystem.h"
@@ -160,6 +162,66 @@ TEST_F(WaveSpawnerTest, CellWhoseCreatureCannotBeDrawnStaysEmpty) {
     std::vector<Enemy*> wave = StagesSystem::populateEnemiesForWave(0, 0);
     ASSERT_EQ(wave.size(), 3u);
     EXPECT_EQ(wave[0]->m_type, "Tobrel1");
+}
+
+// Once a minute of play in stages is up with today's task open, one cell of the next wave holds
+// the day's mystery creature in place of a drawn one, at the others' size and placed like them.
+// Then the minute starts again.
+TEST_F(WaveSpawnerTest, AMinuteOfPlayPutsTheDaysMysteryCreatureInOneCell) {
+    zozi_test::writeFile(
+        writable_ + "/DailyBonusList.plist",
+        zozi_test::readFile(std::string(ZOZI_SOURCE_ASSETS) + "/desktop/DailyBonusList.plist"));
+    DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+    daily->load();
+    daily->stop();  // a stage has ended before: the daily bonus is on
+    ASSERT_EQ(daily->todaysMystreyGlobbo(), "MysteryZub");
+    ASSERT_EQ(daily->getMaxTaskCount(), 3u);
+    // Pattern 29: three creatures in row 1, columns 1 to 3.
+    setWave(waveOf({{"Zub1", 100}}, 29));
+    struct Case {
+        const char* what;
+        long played;        // seconds since the stage started
+        uint32_t carried;   // seconds carried from earlier stages today
+        uint32_t progress;  // of today's three kills
+        const char* type;   // today's mystery creature
+        bool mystery;
+    };
+    const Case cases[] = {
+        {"59 s", 59, 0, 0, "MysteryZub", false},
+        {"60 s", 60, 0, 0, "MysteryZub", true},
+        {"40 s and 20 s carried", 40, 20, 2, "MysteryZub", true},
+        {"today's task done", 600, 0, 3, "MysteryZub", false},
+        {"no mystery creature configured", 60, 0, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        daily->progress = c.progress;
+        daily->mysteryGlobbo = c.type;
+        daily->playSeconds = c.carried;
+        daily->start();
+        engine::Clock::advance(c.played);
+        std::vector<Enemy*> wave = StagesSystem::populateEnemiesForWave(0, 0);
+        ASSERT_EQ(wave.size(), 3u);
+        EXPECT_EQ(wave[0]->isMysteryGlobbo(), c.mystery);
+        EXPECT_EQ(wave[0]->m_type, c.mystery ? "MysteryZub" : "Zub1");
+        for (size_t k = 1; k < wave.size(); ++k) {
+            EXPECT_FALSE(wave[k]->isMysteryGlobbo()) << k;
+            EXPECT_EQ(wave[k]->m_type, "Zub1") << k;
+        }
+        if (!c.mystery) {
+            continue;
+        }
+        EXPECT_FLOAT_EQ(wave[0]->getScale(), GameConfig::ScaleFactorForUIMax * 0.8f);
+        EXPECT_FLOAT_EQ(wave[0]->getPositionX(), wave[0]->boundingBox().size.width / 2 + 80);
+        EXPECT_FLOAT_EQ(wave[0]->getPositionY(), 944);
+        // The next one is a minute of play away.
+        engine::Clock::advance(59);
+        for (Enemy* creature : StagesSystem::populateEnemiesForWave(0, 0)) {
+            EXPECT_FALSE(creature->isMysteryGlobbo());
+        }
+        engine::Clock::advance(1);
+        EXPECT_TRUE(StagesSystem::populateEnemiesForWave(0, 0)[0]->isMysteryGlobbo());
+    }
 }
 
 }  // namespace

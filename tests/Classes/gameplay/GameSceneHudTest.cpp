@@ -122,6 +122,7 @@ TEST_F(GameSceneHudTest, ACreatureKilledByTwoPowerUpsIsPaidForOnce) {
     Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 240));
     ASSERT_NE(target, nullptr);
     target->m_health = 1;
+    target->setMysteryGlobbo(true);  // a day's mystery creature counts once too
     const uint16_t sugar = static_cast<uint16_t>(target->m_sugarCount);
     for (PowerUp* p : {stage->getPowerUp(0), stage->getPowerUp(1)}) {
         p->getAnimNode()->setPosition(target->getPosition() + engine::Vec2(25, 25));
@@ -136,6 +137,7 @@ TEST_F(GameSceneHudTest, ACreatureKilledByTwoPowerUpsIsPaidForOnce) {
     EXPECT_EQ(run(KILLED_BY_POWERUP), 1);
     EXPECT_EQ(run(SUGAR_COLLECTED), sugar);
     EXPECT_EQ(total(KILLED_BY_CHAPPAL) + total(KILLED_BY_CRACKER), 1u);
+    EXPECT_EQ(run(KILLED_MYSTERY_GLOBBO), 1);
     EXPECT_EQ(run(GLOBBO_SHOT), 0);
 }
 

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Classes/gameplay/StageTest.h"
+#include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "bridge/LeanPlumVariable.h"
+#include "bridge/Quorix.h"
+#include "dailybonus/DailyBonusPopUp.h"
+#include "dailybonus/DailyBonusSystem.h"
 #include "engine/Application.h"
 #include "engine/LabelTTF.h"
 #include "engine/ProgressTimer.h"
@@ -17,7 +23,9 @@
 #include "frontend/DavuZeziBuy.h"
 #include "gameplay/CutScene.h"
 #include "gameplay/EndlessRewardScreen.h"
+#include "support/PopupLookup.h"
 #include "ui/AnimTransition.h"
+#include "ui/AnimatedButtons.h"
 #include "ui/ShadowLabel.h"
 #include "ui/TextImageButton.h"
 
@@ -72,6 +80,61 @@ class StageRunTest : public zozi_test::StageTest {
         layer()->enemyProjectileReached(shot);
     }
     size_t countSound(const char* key) { return soundCount(key); }
+    // The middle of the living creature nearest the wall below the height, else `otherwise`;
+    // never on the centre line, where the weapon fires nothing.
+    engine::Vec2 nearestCreature(float below, engine::Vec2 otherwise) const {
+        engine::Vec2 at = otherwise;
+        float lowest = below;
+        for (Enemy* creature : creatures()) {
+            const engine::Rect box = creature->boundingBox();
+            if (!creature->m_isDead && creature->isVisible() && box.getMidY() < lowest) {
+                lowest = box.getMidY();
+                at = engine::Vec2(box.getMidX(), box.getMidY());
+            }
+        }
+        if (std::fabs(at.x - 160) < 1) {
+            at.x += 2;
+        }
+        return at;
+    }
+    // The daily bonus with the shipped sample list (today: three mystery creatures for 100
+    // coins) and no stored state, on as after a stage of an earlier run.
+    DailyBonusSystem* dailyBonusOn() {
+        zozi_test::writeFile(
+            writable_ + "/DailyBonusList.plist",
+            zozi_test::readFile(std::string(ZOZI_SOURCE_ASSETS) + "/desktop/DailyBonusList.plist"));
+        std::remove(DailyBonusSystem::saveFilePath().c_str());  // a fresh day's state
+        DailyBonusSystem* daily = DailyBonusSystem::sharedDailyBonusSystem();
+        daily->reset();
+        daily->load();
+        daily->stop();
+        return daily;
+    }
+    // Home or restart through the pause screen, confirmed.
+    void leaveThroughPauseScreen(GameScene* stage, bool home) {
+        stage->pauseClicked(nullptr);
+        advance(0.3f);
+        if (home) {
+            stage->m_pPauseScreen->homeClicked(nullptr);
+        } else {
+            stage->m_pPauseScreen->restartClicked(nullptr);
+        }
+        advance(0.35f);
+        DavuZeziBuy* dialog = stage->m_pPauseScreen->getConfirmationDialog();
+        ASSERT_NE(dialog, nullptr);
+        tapNode(dialog->LeftButton);
+    }
+    // Holds a finger on the endless sign of the mode until a sign is chosen, then lifts it.
+    void holdFingerOnSign(GameScene* stage, int mode) {
+        engine::Node* sign = stage->getChildByTag(16 * mode);
+        ASSERT_NE(sign, nullptr) << mode;
+        const engine::Vec2 at = sign->getPosition() + engine::Vec2(2, 0);  // off the centre line
+        touchDown(at);
+        for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
+            step(1);
+        }
+        touchUp(at);
+    }
 };
 
 TEST_F(StageRunTest, TappingAimsTheWeaponAndAKillPaysSugarAndCounters) {
@@ -462,10 +525,7 @@ TEST_F(StageRunTest, TheEndlessModeIsChosenByShootingASignAndLoopsHarder) {
         ASSERT_NE(stage->getChildByTag(tag), nullptr) << tag;
     }
     advance(2.1f);  // the signs come down
-    stage->aimPoint = stage->getChildByTag(48)->getPosition();
-    for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
-        step(1);
-    }
+    holdFingerOnSign(stage, 3);
     EXPECT_EQ(stage->modeChoice, 0);
     EXPECT_EQ(stage->endlessMode, 3);
     EXPECT_EQ(stage->stageIndex, StagesSystem::m_EndlessParams.mediumEndWaveCount);
@@ -521,10 +581,7 @@ TEST_F(StageRunTest, TheEndlessSignsStandWithFewerAreasThanSigns) {
             ASSERT_NE(stage->getChildByTag(tag), nullptr) << tag;
         }
         advance(2.1f);
-        stage->aimPoint = stage->getChildByTag(48)->getPosition();
-        for (int frame = 0; frame < 300 && stage->modeChoice == -1; ++frame) {
-            step(1);
-        }
+        holdFingerOnSign(stage, 3);
         EXPECT_EQ(stage->endlessMode, 3);
         stage->aimPoint = engine::Vec2(20, 470);
         advance(3);
@@ -570,6 +627,33 @@ TEST_F(StageRunTest, WavesStartSilentWithoutAListOfWaveSounds) {
     }
 }
 
+// Until a sign is hit the weapon fires only under a finger: left alone, or after a shot at the
+// sky, the run waits; the sign a player holds a finger on is the mode played, and from then on
+// the weapon fires by itself.
+TEST_F(StageRunTest, TheEndlessSignShotIsTheOneThePlayerAimsAt) {
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        GameScene* stage = startStage(0, true);
+        ASSERT_NE(stage, nullptr);
+        advance(5);  // the signs come down and stand; nobody touches
+        EXPECT_EQ(stage->modeChoice, -1);
+        EXPECT_EQ(stage->projectiles.size(), 0u);
+        touchDown(engine::Vec2(20, 200));  // at the sky below the signs
+        step(1);
+        EXPECT_EQ(stage->projectiles.size(), 1u);
+        touchUp(engine::Vec2(20, 200));
+        advance(3);
+        EXPECT_EQ(stage->modeChoice, -1);
+        EXPECT_EQ(stage->projectiles.size(), 0u) << "the shot has landed and no other followed";
+        holdFingerOnSign(stage, mode);
+        EXPECT_EQ(stage->endlessMode, mode);
+        EXPECT_EQ(stage->modeChoice, 0);
+        stage->aimPoint = engine::Vec2(20, 470);
+        step(30);
+        EXPECT_GT(stage->projectiles.size(), 0u);
+    }
+}
+
 TEST_F(StageRunTest, TheEndOfAnEndlessRunKeepsItsBestsAndPaysLivesForItsWaves) {
     GameScene* stage = startStage(0, true);
     ASSERT_NE(stage, nullptr);
@@ -600,6 +684,134 @@ TEST_F(StageRunTest, TheEndOfAnEndlessRunKeepsItsBestsAndPaysLivesForItsWaves) {
     EXPECT_NE(director()->getRunningScene(), nullptr);
 }
 
+// The day's play time, which brings the mystery creatures, runs from a stage's play button to
+// its end, however it ends, and is saved then; time off the stages counts nothing.
+TEST_F(StageRunTest, TheDaysPlayTimeRunsFromAStagesStartToItsEnd) {
+    enum End { WON, LOST, HOME, RESTART };
+    for (End end : {WON, LOST, HOME, RESTART}) {
+        SCOPED_TRACE(end);
+        DailyBonusSystem* daily = dailyBonusOn();
+        engine::Clock::advance(100);  // at the hub and on the power-up overlay
+        GameScene* stage = buildStage(2);
+        ASSERT_NE(stage, nullptr);
+        stage->wavesSpawned =
+            static_cast<int16_t>(StagesSystem::m_Stages[2].waves.size());  // none to come
+        creatureAt("Tobrel1", engine::Vec2(140, 900));
+        engine::Clock::advance(30);
+        play();
+        engine::Clock::advance(25);
+        switch (end) {
+            case WON:
+                clearField();
+                step(2);
+                break;
+            case LOST:
+                stage->m_pCannon->m_health = 1;
+                shotLands(10);
+                break;
+            case HOME:
+            case RESTART:
+                leaveThroughPauseScreen(stage, end == HOME);
+                break;
+        }
+        advance(6);  // the result screen, the hub or the stage again
+        engine::Clock::advance(100);
+        EXPECT_EQ(daily->playSeconds, 25u);
+        EXPECT_EQ(zozi_test::readFile(DailyBonusSystem::saveFilePath()), daily->toBytes());
+    }
+}
+
+// Today's task asks for three of the day's mystery creatures. Each minute of play in stages
+// brings one in the next wave; a player who shoots whatever comes completes the day with the
+// third, and back at the hub the reward popup pays the day's 100 coins and saves it, once.
+TEST_F(StageRunTest, TheDaysMysteryCreaturesComeWithPlayAndTheDayIsPaidOnceAtTheHub) {
+    DailyBonusSystem* daily = dailyBonusOn();
+    ASSERT_EQ(daily->getMaxTaskCount(), 3u);
+    // One Zub a wave, the next as soon as the field is clear.
+    Wave one;
+    one.pattern = 0;
+    one.delay = 30;
+    one.probabilities.resize(1);
+    one.probabilities[0].jtype = "Zub1";
+    one.probabilities[0].prob = 100;
+    StagesSystem::m_Stages[2].waves.assign(500, one);
+    GameScene* stage = startStage(2);
+    ASSERT_NE(stage, nullptr);
+
+    std::vector<Enemy*> mysteries;  // retained, in the order they came
+    std::vector<int> cameAt;        // the second of play of each
+    const engine::Vec2 sky(170, 380);
+    touchDown(sky);
+    for (int second = 0; second < 400 && total(KILLED_MYSTERY_GLOBBO) < 3; ++second) {
+        for (int frame = 0; frame < 60; ++frame) {
+            touchMove(nearestCreature(400, sky));
+            step(1);
+        }
+        engine::Clock::advance(1);
+        for (Enemy* creature : creatures()) {
+            if (creature->isMysteryGlobbo() &&
+                std::find(mysteries.begin(), mysteries.end(), creature) == mysteries.end()) {
+                creature->retain();
+                mysteries.push_back(creature);
+                cameAt.push_back(second);
+            }
+        }
+        ASSERT_EQ(stage->state, GameScene::PLAYING) << second;
+    }
+    touchUp(sky);
+    ASSERT_EQ(mysteries.size(), 3u);
+    EXPECT_GE(cameAt[0], 60);
+    EXPECT_LT(cameAt[0], 75);
+    for (size_t k = 0; k < mysteries.size(); ++k) {
+        EXPECT_EQ(mysteries[k]->m_type, daily->todaysMystreyGlobbo()) << k;
+        EXPECT_TRUE(mysteries[k]->m_isDead) << k;
+        if (k > 0) {
+            EXPECT_GE(cameAt[k] - cameAt[k - 1], 60) << k;
+        }
+        mysteries[k]->release();
+    }
+    EXPECT_EQ(total(KILLED_MYSTERY_GLOBBO), 3u);
+    EXPECT_TRUE(daily->isTaskCompleted());
+
+    // Home through the pause screen; the hub offers the reward.
+    leaveThroughPauseScreen(stage, true);
+    advance(6);
+    auto* home = dynamic_cast<HomeScene*>(director()->getRunningScene());
+    ASSERT_NE(home, nullptr);
+    auto* hub = dynamic_cast<HomeScreen*>(home->getChildren().back());
+    auto* popup = zozi_test::popupIn<DailyBonusPopUp>(hub);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getPopupState(), DailyBonusPopUp::REWARD_WAITING);
+    const uint32_t before = coins();
+    // The host calls of the method whose arguments begin with the texts.
+    auto calls = [this](const char* method, const std::vector<std::string>& texts) {
+        size_t n = 0;
+        for (const auto& call : host_.callsOf(method)) {
+            n += call.args.size() >= texts.size() &&
+                 std::equal(texts.begin(), texts.end(), call.args.begin());
+        }
+        return n;
+    };
+    const size_t saved = calls("Log", {"DailyBonus", "Save"});
+    tapNode(popup->closeButton);
+    advance(0.3f);
+    pressBack();  // while "Tomorrow" plays
+    advance(1);
+    tapNode(popup->closeButton);  // closes
+    advance(1);
+    EXPECT_FALSE(PopupContainer::isActive);
+    EXPECT_EQ(coins(), before + 100);
+    EXPECT_EQ(calls("Log", {"DailyBonus", "Save"}), saved + 1);
+    EXPECT_EQ(calls("logCounter", {"gameplay", Quorix::qevid, "DAILYTASK_FINISHED"}), 1u);
+    Inventory::setItemCount(Inventory::COINS, 0);
+    ASSERT_TRUE(Inventory::load());
+    EXPECT_EQ(coins(), before + 100);
+    daily->reset();
+    daily->load();
+    EXPECT_FALSE(daily->isGiftGiven());
+    EXPECT_TRUE(daily->isTaskCompleted());
+}
+
 TEST_F(StageRunTest, GoldenRunOfTheFirstStage) {
     // The fixture's fixed seed and clock, and a scripted player who, every half second, touches
     // the creature nearest the wall (or the sky when there is none), placing the first power-up
@@ -607,21 +819,11 @@ TEST_F(StageRunTest, GoldenRunOfTheFirstStage) {
     GameScene* stage = startStage(0);
     ASSERT_NE(stage, nullptr);
     for (int half = 0; half < 200 && stage->state != GameScene::OVER; ++half) {
-        engine::Vec2 at(170, 380);
-        float lowest = 400;  // the buttons of the top bar are above
-        for (Enemy* creature : creatures()) {
-            const engine::Rect box = creature->boundingBox();
-            if (!creature->m_isDead && creature->isVisible() && box.getMidY() < lowest) {
-                lowest = box.getMidY();
-                at = engine::Vec2(box.getMidX(), box.getMidY());
-            }
-        }
-        if (std::fabs(at.x - 160) < 1) {
-            at.x += 2;  // the centre line itself fires nothing
-        }
+        // The buttons of the top bar are above 400.
+        const engine::Vec2 at = nearestCreature(400, engine::Vec2(170, 380));
         PowerUp* chappal = stage->getPowerUp(0);
         if (chappal != nullptr && chappal->isReady() &&
-            stage->sugar >= static_cast<uint32_t>(chappal->getSugarCost()) && lowest < 300) {
+            stage->sugar >= static_cast<uint32_t>(chappal->getSugarCost()) && at.y < 300) {
             stage->p1Clicked(nullptr);
         }
         tap(at);

@@ -25,6 +25,7 @@
 #include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "bridge/LeanPlumVariable.h"
+#include "dailybonus/DailyBonusPopUp.h"
 #include "data/Analytics.h"
 #include "data/Inventory.h"
 #include "data/StagesSystem.h"
@@ -391,6 +392,11 @@ TEST_F(RoadPhase, FirstStart) {
     EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("UnlockedStage", 0), 1);
     ASSERT_TRUE(resultToHub(stage)) << "the result screen did not lead home";
     driver_->frames(120);
+    // The first stage's end turned the daily bonus on: the hub offers today's task.
+    DailyBonusPopUp* task = onScreen<DailyBonusPopUp>();
+    ASSERT_NE(task, nullptr) << "today's task";
+    EXPECT_EQ(task->getPopupState(), DailyBonusPopUp::TASK_SHOWN);
+    closePopups();
     hub = RoadDriver::screen<HomeScreen>();
     expectHubShows(hub, std::to_string(Inventory::getItemCount(Inventory::COINS)), 6);
     EXPECT_EQ(storedSettings().getIntegerForKey("UnlockedStage", 0), 1);
