@@ -58,9 +58,8 @@ class StagesSystem {
     static std::vector<Enemy*> populateEnemiesForWave(int stage, int wave);
     // The day's mystery creature for a cell of a wave, once a minute of play in stages: when
     // the daily bonus's timer is up, a creature of today's mystery type (autoreleased, marked
-    // as a mystery creature, at the scale of a wave's creatures, which the spawner keeps), and
-    // the timer starts again. Null otherwise, and when today's type cannot be made (logged);
-    // the cell then gets a drawn creature.
+    // as a mystery creature, at its own scale), and the timer starts again. Null otherwise,
+    // and when today's type cannot be made (logged); the cell then gets a drawn creature.
     static Enemy* spawnMysteryGlobbo();
 
     // The records of one document.

@@ -18,11 +18,6 @@ constexpr const char* kDefaultType = "Tobrel1";
 // whole number defined however large the weights are.
 constexpr double kWeightCap = 1.0e6;
 
-// The size of the creatures of a wave.
-float waveCreatureScale() {
-    return GameConfig::ScaleFactorForUIMax * 0.8f;
-}
-
 }  // namespace
 
 std::string Wave::getTypeForProbability(int r) const {
@@ -58,7 +53,6 @@ Enemy* StagesSystem::spawnMysteryGlobbo() {
         return nullptr;
     }
     creature->setMysteryGlobbo(true);
-    creature->setScale(waveCreatureScale());  // among its wave, at the size of the others
     return creature;
 }
 
@@ -103,7 +97,7 @@ std::vector<Enemy*> StagesSystem::populateEnemiesForWave(int stage, int wave) {
                         type.c_str(), i, j);
                     continue;
                 }
-                creature->setScale(waveCreatureScale());
+                creature->setScale(GameConfig::ScaleFactorForUIMax * 0.8f);
             }
             const float y = win.height + cell * 0.5f + j * cell;
             const float x = creature->boundingBox().size.width * 0.5f + i * spacing;

@@ -165,7 +165,7 @@ TEST_F(WaveSpawnerTest, CellWhoseCreatureCannotBeDrawnStaysEmpty) {
 }
 
 // Once a minute of play in stages is up with today's task open, one cell of the next wave holds
-// the day's mystery creature in place of a drawn one, at the others' size and placed like them.
+// the day's mystery creature in place of a drawn one: at its own scale, placed like the others.
 // Then the minute starts again.
 TEST_F(WaveSpawnerTest, AMinuteOfPlayPutsTheDaysMysteryCreatureInOneCell) {
     zozi_test::writeFile(
@@ -211,7 +211,7 @@ TEST_F(WaveSpawnerTest, AMinuteOfPlayPutsTheDaysMysteryCreatureInOneCell) {
         if (!c.mystery) {
             continue;
         }
-        EXPECT_FLOAT_EQ(wave[0]->getScale(), GameConfig::ScaleFactorForUIMax * 0.8f);
+        EXPECT_FLOAT_EQ(wave[0]->getScale(), 1.0f);
         EXPECT_FLOAT_EQ(wave[0]->getPositionX(), wave[0]->boundingBox().size.width / 2 + 80);
         EXPECT_FLOAT_EQ(wave[0]->getPositionY(), 944);
         // The next one is a minute of play away.
