@@ -1,7 +1,10 @@
 #pragma once
 // For the tests of the surface hosts (the desktop's and a phone's GL view): an application that
 // shows one green layer at 320 x 480 design points and counts its launches and its background
-// and foreground events, and a journal of the touches and back keys that reach the engine.
+// and foreground events, a journal of the touches and back keys that reach the engine, and the
+// check of a host's input.
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "render/SurfaceHost.h"
 
 namespace zozi_test {
 
@@ -48,5 +52,26 @@ class SurfaceHostApp : public engine::Application {
     int backgrounds = 0;
     int foregrounds = 0;
 };
+
+// On a 640 x 960 surface: a tap at the window pixels (64, 96) from the top left reaches the
+// engine at the design point (32, 432), and the back key reaches the keypad.
+inline void expectInputReachesTheEngine(render::SurfaceHost& host) {
+    engine::Director* director = engine::Director::getInstance();
+    InputJournal journal;
+    director->getTouchDispatcher()->addTargetedDelegate(&journal, 0, true);
+    director->getKeypadDispatcher()->addDelegate(&journal);
+    host.render();
+    host.touchBegan(0, 64, 96);
+    host.touchEnded(0, 64, 96);
+    EXPECT_EQ(journal.began.size(), 1u);
+    if (journal.began.size() == 1) {
+        EXPECT_NEAR(journal.began[0].x, 32.0f, 1e-3f);
+        EXPECT_NEAR(journal.began[0].y, 432.0f, 1e-3f);
+    }
+    host.backKey();
+    EXPECT_EQ(journal.backs, 1);
+    director->getTouchDispatcher()->removeDelegate(&journal);
+    director->getKeypadDispatcher()->removeDelegate(&journal);
+}
 
 }  // namespace zozi_test

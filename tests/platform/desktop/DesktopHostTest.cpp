@@ -16,9 +16,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
-#include "engine/KeypadDispatcher.h"
 #include "engine/LabelTTF.h"
-#include "engine/TouchDispatcher.h"
 #include "support/SurfaceHostApp.h"
 #include "support/TestEnvironment.h"
 
@@ -63,18 +61,7 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(640, 960));
 
-    InputJournal journal;
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(&journal, 0, true);
-    engine::Director::getInstance()->getKeypadDispatcher()->addDelegate(&journal);
-    host.render();
-    // Window pixels from the top left: (64, 96) is the design point (32, 432).
-    host.touchBegan(0, 64, 96);
-    host.touchEnded(0, 64, 96);
-    ASSERT_EQ(journal.began.size(), 1u);
-    EXPECT_NEAR(journal.began[0].x, 32.0f, 1e-3f);
-    EXPECT_NEAR(journal.began[0].y, 432.0f, 1e-3f);
-    host.backKey();
-    EXPECT_EQ(journal.backs, 1);
+    expectInputReachesTheEngine(host);
 
     host.pause();
     EXPECT_EQ(app.backgrounds, 1);
@@ -110,8 +97,6 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     EXPECT_LT(residentKiB() - startKiB, 48 * 1024) << "the headless frames keep memory";
 #endif
 
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&journal);
-    engine::Director::getInstance()->getKeypadDispatcher()->removeDelegate(&journal);
     host.destroy();
     EXPECT_EQ(host.surface(), desktop::DesktopHost::Surface::None);
     engine::Director::getInstance()->reset();

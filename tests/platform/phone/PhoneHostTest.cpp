@@ -42,18 +42,7 @@ TEST(PhoneHostTest, DrivesTheGameOnTheActivitysContext) {
     EXPECT_TRUE(host.createSurface(640, 960));  // the surface again: no second launch
     EXPECT_EQ(app.launches, 1);
 
-    InputJournal journal;
-    director->getTouchDispatcher()->addTargetedDelegate(&journal, 0, true);
-    director->getKeypadDispatcher()->addDelegate(&journal);
-    host.render();
-    // Window pixels from the top left: (64, 96) is the design point (32, 432).
-    host.touchBegan(0, 64, 96);
-    host.touchEnded(0, 64, 96);
-    ASSERT_EQ(journal.began.size(), 1u);
-    EXPECT_NEAR(journal.began[0].x, 32.0f, 1e-3f);
-    EXPECT_NEAR(journal.began[0].y, 432.0f, 1e-3f);
-    host.backKey();
-    EXPECT_EQ(journal.backs, 1);
+    expectInputReachesTheEngine(host);
 
     host.pause();
     EXPECT_EQ(app.backgrounds, 1);
@@ -71,8 +60,6 @@ TEST(PhoneHostTest, DrivesTheGameOnTheActivitysContext) {
     ASSERT_TRUE(image->initWithImageFile(picture));
     EXPECT_EQ(image->pixelAt(320, 480), 0x005a00ffu);
 
-    director->getTouchDispatcher()->removeDelegate(&journal);
-    director->getKeypadDispatcher()->removeDelegate(&journal);
     host.destroy();
     EXPECT_FALSE(host.saveFrame(picture));
     view.close();
