@@ -16,7 +16,7 @@ case "$flavour" in
         dir="build-$flavour"
         extra=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$flavour.cmake" -DZOZI_DESKTOP=OFF
             -DZOZI_BUILD_BENCHMARKS=OFF)
-        targets=(--target zozi_unit_tests zozi)
+        targets=(--target zozi_unit_tests zozi zozi_phone_library_tests)
         # The compiler cache, where there is one.
         if command -v ccache >/dev/null; then
             extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
