@@ -2,7 +2,7 @@
 # Configures and builds one flavour: "plain" (build/), "sanitized" (build-sanitized/), or a
 # phone's processor, "armhf" (32-bit ARM, build-armhf/) or "arm64" (64-bit ARM, build-arm64/),
 # with Debian's cross compilers. The ARM flavours build without the desktop host (no window, SDL,
-# picture tool or JVM suites) and only the unit suite and the native library.
+# picture tool or JVM suites) and only the unit suite, the soak and the native library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour="${1:-plain}"
@@ -16,7 +16,7 @@ case "$flavour" in
         dir="build-$flavour"
         extra=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$flavour.cmake" -DZOZI_DESKTOP=OFF
             -DZOZI_BUILD_BENCHMARKS=OFF)
-        targets=(--target zozi_unit_tests zozi zozi_phone_library_tests)
+        targets=(--target zozi_unit_tests zozi_soak zozi zozi_phone_library_tests)
         # The compiler cache, where there is one.
         if command -v ccache >/dev/null; then
             extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
