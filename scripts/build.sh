@@ -14,8 +14,7 @@ case "$flavour" in
     sanitized) dir=build-sanitized; extra=(-DZOZI_SANITIZE=ON) ;;
     armhf | arm64)
         dir="build-$flavour"
-        extra=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$flavour.cmake" -DZOZI_DESKTOP=OFF
-            -DZOZI_BUILD_BENCHMARKS=OFF)
+        extra=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$flavour.cmake" -DZOZI_DESKTOP=OFF)
         targets=(--target zozi_unit_tests zozi_soak zozi zozi_phone_library_tests)
         # The compiler cache, where there is one.
         if command -v ccache >/dev/null; then
