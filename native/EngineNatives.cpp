@@ -1,7 +1,7 @@
 // The engine support class's natives: the start (the app's directories; the game launches and
 // shows its splash), the GL surface, one render call per frame, the touches, the back key, pause
 // and resume, as a phone's GL view and activity call them. The surface, its events and the frame
-// clock are the desktop host's.
+// clock are those of the build's surface (Surface.h).
 #include <jni.h>
 
 #include <cmath>
@@ -10,13 +10,13 @@
 
 #include "GameLaunch.h"
 #include "NativeRegistrations.h"
+#include "Surface.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/MainThread.h"
 #include "bridge/HostCall.h"
 #include "bridge/LeanPlumVariable.h"
 #include "bridge/Quorix.h"
-#include "desktop/DesktopHost.h"
 #include "jni/JniEnv.h"
 #include "jni/JniText.h"
 
@@ -52,27 +52,13 @@ void nativeInit(JNIEnv* env, jclass /*helper*/, jstring writableDir, jstring ass
 }
 
 jint nativeCreateSurface(JNIEnv*, jclass, jint width, jint height) {
-    switch (desktop::DesktopHost::shared().createSurface(width, height)) {
-        case desktop::DesktopHost::Surface::Window:
-            return 1;
-        case desktop::DesktopHost::Surface::Headless:
-            return 0;
-        case desktop::DesktopHost::Surface::None:
-            break;
-    }
-    return -1;
+    return zozi_native::createSurface(width, height);
 }
 
 // The window's events, four numbers each: type, touch id, x, y (window pixels from the top
 // left); the types are those of desktop::HostEvent.
 jfloatArray nativePollEvents(JNIEnv* env, jclass) {
-    std::vector<desktop::HostEvent> events = desktop::DesktopHost::shared().pollEvents();
-    std::vector<jfloat> packed;
-    packed.reserve(events.size() * 4);
-    for (const desktop::HostEvent& e : events) {
-        packed.insert(packed.end(),
-                      {static_cast<jfloat>(e.type), static_cast<jfloat>(e.id), e.x, e.y});
-    }
+    const std::vector<float> packed = zozi_native::pollEvents();
     jfloatArray array = env->NewFloatArray(static_cast<jsize>(packed.size()));
     if (array == nullptr) {
         jni::clearException(env, "nativePollEvents");
@@ -83,7 +69,7 @@ jfloatArray nativePollEvents(JNIEnv* env, jclass) {
 }
 
 void nativeRender(JNIEnv*, jclass) {
-    desktop::DesktopHost::shared().render();
+    zozi_native::surfaceHost().render();
 }
 
 // Touch points come from Java: anything that is not a finite number is refused.
@@ -98,38 +84,38 @@ bool touchPointIsValid(const char* what, jfloat x, jfloat y) {
 
 void nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
     if (touchPointIsValid("nativeTouchesBegin", x, y)) {
-        desktop::DesktopHost::shared().touchBegan(id, x, y);
+        zozi_native::surfaceHost().touchBegan(id, x, y);
     }
 }
 
 void nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
     if (touchPointIsValid("nativeTouchesMove", x, y)) {
-        desktop::DesktopHost::shared().touchMoved(id, x, y);
+        zozi_native::surfaceHost().touchMoved(id, x, y);
     }
 }
 
 void nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
     if (touchPointIsValid("nativeTouchesEnd", x, y)) {
-        desktop::DesktopHost::shared().touchEnded(id, x, y);
+        zozi_native::surfaceHost().touchEnded(id, x, y);
     }
 }
 
 void nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
     if (touchPointIsValid("nativeTouchesCancel", x, y)) {
-        desktop::DesktopHost::shared().touchCancelled(id, x, y);
+        zozi_native::surfaceHost().touchCancelled(id, x, y);
     }
 }
 
 void nativeKeyBack(JNIEnv*, jclass) {
-    desktop::DesktopHost::shared().backKey();
+    zozi_native::surfaceHost().backKey();
 }
 
 void nativeOnPause(JNIEnv*, jclass) {
-    desktop::DesktopHost::shared().pause();
+    zozi_native::surfaceHost().pause();
 }
 
 void nativeOnResume(JNIEnv*, jclass, jboolean loseContext) {
-    desktop::DesktopHost::shared().resume(loseContext == JNI_TRUE);
+    zozi_native::surfaceHost().resume(loseContext == JNI_TRUE);
 }
 
 jboolean nativeSaveFrame(JNIEnv* env, jclass, jstring path) {
@@ -138,11 +124,11 @@ jboolean nativeSaveFrame(JNIEnv* env, jclass, jstring path) {
         engine::log("nativeSaveFrame: no file given");
         return JNI_FALSE;
     }
-    return desktop::DesktopHost::shared().saveFrame(file) ? JNI_TRUE : JNI_FALSE;
+    return zozi_native::surfaceHost().saveFrame(file) ? JNI_TRUE : JNI_FALSE;
 }
 
 void nativeDestroySurface(JNIEnv*, jclass) {
-    desktop::DesktopHost::shared().destroy();
+    zozi_native::surfaceHost().destroy();
 }
 
 }  // namespace

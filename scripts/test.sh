@@ -2,8 +2,9 @@
 # Runs every check: the format check, the library configured inside another project, then the
 # whole test suite in the plain build and again in the sanitized build (AddressSanitizer and
 # UndefinedBehaviorSanitizer, no recovery), the fuzz smokes, and the callbacks from several
-# threads under ThreadSanitizer. The plain run also writes the picture of every screen of the
-# picture list into build/pictures/.
+# threads under ThreadSanitizer, and last the unit suite and the soak built for 32-bit and 64-bit
+# ARM (the phone's processors) with Debian's cross compilers, run under qemu-user. The plain run also
+# writes the picture of every screen of the picture list into build/pictures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -32,3 +33,9 @@ for flavour in plain sanitized; do
     fi
 done
 bash scripts/tsan.sh
+for arch in armhf arm64; do
+    echo "=== $arch build"
+    bash scripts/build.sh "$arch"
+    echo "=== $arch tests (qemu-user)"
+    ctest --test-dir "build-$arch" --output-on-failure -j "$jobs"
+done

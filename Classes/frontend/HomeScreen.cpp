@@ -1,5 +1,6 @@
 #include "frontend/HomeScreen.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <ctime>
 
@@ -193,17 +194,19 @@ void HomeScreen::sendSessionRows() {
     localtime_r(&now, &local);
     char played[32];
     std::strftime(played, sizeof played, "%Y-%m-%d %H:%M:%S", &local);
-    long buffs[7];
+    // The counts are unsigned 32-bit: printed as such, whatever the width of long.
+    uint32_t buffs[7];
     for (int i = 0; i < 7; ++i) {
-        buffs[i] = static_cast<long>(
-            Inventory::getItemCount(static_cast<Inventory::Items>(Inventory::BUFF_WALLHEALTH + i)));
+        buffs[i] =
+            Inventory::getItemCount(static_cast<Inventory::Items>(Inventory::BUFF_WALLHEALTH + i));
     }
     char bulk[512];
     std::snprintf(bulk, sizeof bulk,
                   "{\"lastPlayed\": \"%s\", \"appVersion\":%.3f, \"GPLoggedIn\": %d, "
-                  "\"FBLoggedIn\": %d ,\"WallHealthBuffs\":%ld,\"WeaponRloadBuffs\":%ld,"
-                  "\"WeaponDmgBuffs\":%ld, \"WeaponBSBuffs\":%ld ,\"PowerDmgBuffs\":%ld,"
-                  "\"GlobboDmgBuffs\":%ld,\"PowerCostBuffs\":%ld}",
+                  "\"FBLoggedIn\": %d ,\"WallHealthBuffs\":%" PRIu32
+                  ",\"WeaponRloadBuffs\":%" PRIu32 ",\"WeaponDmgBuffs\":%" PRIu32
+                  ", \"WeaponBSBuffs\":%" PRIu32 " ,\"PowerDmgBuffs\":%" PRIu32
+                  ",\"GlobboDmgBuffs\":%" PRIu32 ",\"PowerCostBuffs\":%" PRIu32 "}",
                   played, kAppVersionNumber, google ? 1 : 0, facebook ? 1 : 0, buffs[0], buffs[1],
                   buffs[2], buffs[3], buffs[4], buffs[5], buffs[6]);
     Quorix::setUserDataBulk(bulk);

@@ -347,7 +347,17 @@ int FileUtils::removeStaleTemporaryFiles(const std::string& directory) {
         return 0;
     }
     int removed = 0;
-    while (dirent* entry = ::readdir(listing)) {
+    for (;;) {
+        // readdir answers null both at the end and on a failure; only errno tells them apart.
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                log("FileUtils: listing %s failed (%s); temporary files may be left",
+                    directory.c_str(), std::strerror(errno));
+            }
+            break;
+        }
         std::string name = entry->d_name;
         if (!isTemporaryFileName(name)) {
             continue;

@@ -8,27 +8,18 @@
 
 #include "base/Log.h"
 #include "desktop/SdlAudioEngine.h"
-#include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/Image.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Scene.h"
-#include "engine/ShaderCache.h"
-#include "engine/TouchDispatcher.h"
 #include "render/GL.h"
 #include "render/HeadlessContext.h"
-#include "render/Renderer.h"
 
 namespace desktop {
 
 struct DesktopHost::State {
     DesktopWindow window;
     render::HeadlessContext headless;
-    render::Renderer renderer;
     SdlAudioEngine audio;
     std::chrono::steady_clock::time_point lastFrame;
-    bool rendererReady = false;
 };
 
 DesktopHost& DesktopHost::shared() {
@@ -62,35 +53,23 @@ DesktopHost::Surface DesktopHost::createSurface(int width, int height) {
         }
         surface_ = Surface::Headless;
     }
-    state_->rendererReady = state_->renderer.init();
-    if (!state_->rendererReady) {
-        destroy();
-        return Surface::None;
-    }
-    state_->renderer.install();
-    state_->audio.open();
     // The game may have set its volumes before the surface (the splash applies the player's
     // sound switches at launch): the sound device keeps them.
+    state_->audio.open();
     engine::AudioEngine* before = engine::AudioEngine::getInstance();
     state_->audio.setBackgroundMusicVolume(before->getBackgroundMusicVolume());
     state_->audio.setEffectsVolume(before->getEffectsVolume());
     engine::AudioEngine::setInstance(&state_->audio);
-
-    engine::Director* director = engine::Director::getInstance();
     const engine::Size pixels = surface_ == Surface::Window
                                     ? state_->window.pixelSize()
                                     : engine::Size(static_cast<float>(state_->headless.width()),
                                                    static_cast<float>(state_->headless.height()));
-    director->setFrameSize(pixels);
     engine::log("DesktopHost: a %s of %.0fx%.0f pixels",
                 surface_ == Surface::Window ? "window" : "headless surface", pixels.width,
                 pixels.height);
-    if (engine::Application* app = engine::Application::getInstance()) {
-        app->launch();
-    } else {
-        engine::log("DesktopHost: the library holds no application; an empty scene runs");
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
-        director->runWithScene(engine::Scene::create());
+    if (!start(pixels, "DesktopHost")) {
+        destroy();
+        return Surface::None;
     }
     state_->lastFrame = std::chrono::steady_clock::now();
     return surface_;
@@ -101,11 +80,10 @@ std::vector<HostEvent> DesktopHost::pollEvents() {
 }
 
 void DesktopHost::render() {
-    if (surface_ == Surface::None || paused_) {
+    if (surface_ == Surface::None || isPaused()) {
         return;
     }
-    engine::Director* director = engine::Director::getInstance();
-    const double interval = director->getAnimationInterval();
+    const double interval = engine::Director::getInstance()->getAnimationInterval();
     float dt = static_cast<float>(interval);
     if (surface_ == Surface::Window) {
         // Paced to the frame interval when the swap does not wait for the screen.
@@ -119,7 +97,7 @@ void DesktopHost::render() {
         state_->lastFrame = now;
         dt = static_cast<float>(std::min(since.count(), 0.25));
     }
-    director->mainLoop(dt);
+    frame(dt);
     if (surface_ == Surface::Window) {
         state_->window.swap();
     } else {
@@ -129,97 +107,26 @@ void DesktopHost::render() {
     }
 }
 
-namespace {
-
-engine::Vec2 toGL(float x, float y) {
-    return engine::Director::getInstance()->convertToGL(engine::Vec2(x, y));
-}
-
-}  // namespace
-
-void DesktopHost::touchBegan(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesBegan({{id, toGL(x, y)}});
-}
-
-void DesktopHost::touchMoved(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesMoved({{id, toGL(x, y)}});
-}
-
-void DesktopHost::touchEnded(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesEnded({{id, toGL(x, y)}});
-}
-
-void DesktopHost::touchCancelled(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesCancelled({{id, toGL(x, y)}});
-}
-
-void DesktopHost::backKey() {
-    engine::Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
-}
-
-void DesktopHost::pause() {
-    if (paused_ || surface_ == Surface::None) {
-        return;
-    }
-    paused_ = true;
-    engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
-    if (engine::Application* app = engine::Application::getInstance()) {
-        app->enterBackground();
-    } else {
-        engine::Director::getInstance()->pause();
-    }
-}
-
 void DesktopHost::resume(bool loseContext) {
-    if (!paused_) {
+    if (!isPaused()) {
         return;
     }
-    paused_ = false;
-    engine::Application* app = engine::Application::getInstance();
+    bool made = false;
     if (loseContext) {
-        bool made = surface_ == Surface::Window ? state_->window.recreateContext()
-                                                : state_->headless.recreate();
-        if (made && state_->renderer.contextRecreated()) {
-            if (app != nullptr) {
-                app->contextRecreated();
-            } else {
-                engine::ShaderCache::getInstance()->contextLost();
-                engine::ShaderCache::getInstance()->reloadDefaultShaders();
-            }
-        }
+        made = surface_ == Surface::Window ? state_->window.recreateContext()
+                                           : state_->headless.recreate();
     }
-    if (app != nullptr) {
-        app->enterForeground();
-    } else {
-        engine::Director::getInstance()->resume();
-    }
+    foreground(made);
     state_->lastFrame = std::chrono::steady_clock::now();
 }
 
-bool DesktopHost::saveFrame(const std::string& path) {
-    const engine::Size size = engine::Director::getInstance()->getFrameSize();
-    std::vector<uint8_t> pixels;
-    if (surface_ == Surface::None ||
-        !state_->renderer.readFramebuffer(static_cast<int>(size.width),
-                                          static_cast<int>(size.height), &pixels)) {
-        engine::log("DesktopHost: no frame to save to %s", path.c_str());
-        return false;
-    }
-    engine::Image* image = engine::Image::create();
-    return image->initWithRawData(std::move(pixels), static_cast<int>(size.width),
-                                  static_cast<int>(size.height)) &&
-           image->saveToFile(path);
-}
-
 void DesktopHost::destroy() {
-    if (surface_ == Surface::None && !state_->rendererReady) {
+    if (surface_ == Surface::None && !started()) {
         return;
     }
-    engine::Director::getInstance()->end();
+    stop();
     engine::AudioEngine::setInstance(nullptr);
     state_->audio.close();
-    state_->renderer.uninstall();
-    state_->rendererReady = false;
     state_->window.close();
     state_->headless.close();
     surface_ = Surface::None;

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "desktop/DesktopWindow.h"
+#include "render/SurfaceHost.h"
 
 namespace desktop {
 
-class DesktopHost {
+class DesktopHost : public render::SurfaceHost {
   public:
     enum class Surface { None, Window, Headless };
 
@@ -32,25 +33,11 @@ class DesktopHost {
     std::vector<HostEvent> pollEvents();
     // One frame: the director's main loop over the real time since the last frame (a fixed
     // 1/60 s headless), then the picture shown (headless: finished).
-    void render();
-
-    // Input, in window pixels from the top left.
-    void touchBegan(int id, float x, float y);
-    void touchMoved(int id, float x, float y);
-    void touchEnded(int id, float x, float y);
-    void touchCancelled(int id, float x, float y);
-    // The back key.
-    void backKey();
-    // The app leaves the screen and comes back: the application's background and foreground
-    // events. With loseContext the GL context is made anew on resume, as on many phones.
-    void pause();
-    void resume(bool loseContext);
-    bool isPaused() const { return paused_; }
-
-    // The last frame as a PNG file.
-    bool saveFrame(const std::string& path);
-    // Ends the app: the director ends, the surface, renderer and audio close.
-    void destroy();
+    void render() override;
+    // With loseContext the window's (or the headless) GL context is made anew.
+    void resume(bool loseContext) override;
+    // The director ends, the surface, renderer and audio close.
+    void destroy() override;
 
   private:
     DesktopHost();
@@ -58,7 +45,6 @@ class DesktopHost {
     struct State;
     std::unique_ptr<State> state_;
     Surface surface_ = Surface::None;
-    bool paused_ = false;
 };
 
 }  // namespace desktop

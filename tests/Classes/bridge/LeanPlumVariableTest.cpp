@@ -38,7 +38,14 @@ TEST_F(LeanPlumVariableTest, DayOfYear) {
         {2026, 7, 4, 185},
     };
     for (const Case& c : cases) {
-        engine::Clock::setFixedTime(noon(c.year, c.month, c.day));
+        // A 32-bit time_t (32-bit ARM phones) holds 1901-12-13 to 2038-01-19 only; timegm's
+        // -1 would be read as 1969-12-31, whose day happens to match some rows.
+        if (sizeof(std::time_t) < 8 && (c.year < 1902 || c.year > 2037)) {
+            continue;
+        }
+        const std::time_t time = noon(c.year, c.month, c.day);
+        ASSERT_NE(time, static_cast<std::time_t>(-1)) << c.year << "-" << c.month << "-" << c.day;
+        engine::Clock::setFixedTime(time);
         EXPECT_EQ(LeanPlumVariable::getDayOfYear(), c.expected)
             << c.year << "-" << c.month << "-" << c.day;
         // The same count as the C library's own.

@@ -13,16 +13,11 @@
 #include <vector>
 
 #include "base/FileUtils.h"
-#include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
-#include "engine/KeypadDispatcher.h"
 #include "engine/LabelTTF.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "support/SurfaceHostApp.h"
 #include "support/TestEnvironment.h"
 
 namespace zozi_test {
@@ -42,47 +37,13 @@ long residentKiB() {
 }
 #endif
 
-struct Journal : engine::TouchDelegate, engine::KeypadDelegate {
-    std::vector<engine::Vec2> began;
-    int backs = 0;
-    bool ccTouchBegan(engine::Touch* touch) override {
-        began.push_back(touch->getLocation());
-        return true;
-    }
-    void keyBackClicked() override { ++backs; }
-};
-
-class TestApp : public engine::Application {
-  public:
-    bool applicationDidFinishLaunching() override {
-        engine::Director* director = engine::Director::getInstance();
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::SHOW_ALL);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(engine::LayerColor::create(engine::Color4B(0, 90, 0, 255)));
-        director->runWithScene(scene);
-        ++launches;
-        return true;
-    }
-    void applicationDidEnterBackground() override {
-        engine::Director::getInstance()->pause();
-        ++backgrounds;
-    }
-    void applicationWillEnterForeground() override {
-        engine::Director::getInstance()->resume();
-        ++foregrounds;
-    }
-    int launches = 0;
-    int backgrounds = 0;
-    int foregrounds = 0;
-};
-
 TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         unsetenv(name);
     }
     engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
     engine::Director::getInstance()->reset();
-    TestApp app;
+    SurfaceHostApp app;
     desktop::DesktopHost& host = desktop::DesktopHost::shared();
     LogCapture log;
     // The game's sound switches, applied before the surface exists, carry over to the sound
@@ -100,18 +61,7 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(640, 960));
 
-    Journal journal;
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(&journal, 0, true);
-    engine::Director::getInstance()->getKeypadDispatcher()->addDelegate(&journal);
-    host.render();
-    // Window pixels from the top left: (64, 96) is the design point (32, 432).
-    host.touchBegan(0, 64, 96);
-    host.touchEnded(0, 64, 96);
-    ASSERT_EQ(journal.began.size(), 1u);
-    EXPECT_NEAR(journal.began[0].x, 32.0f, 1e-3f);
-    EXPECT_NEAR(journal.began[0].y, 432.0f, 1e-3f);
-    host.backKey();
-    EXPECT_EQ(journal.backs, 1);
+    expectInputReachesTheEngine(host);
 
     host.pause();
     EXPECT_EQ(app.backgrounds, 1);
@@ -147,8 +97,6 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
     EXPECT_LT(residentKiB() - startKiB, 48 * 1024) << "the headless frames keep memory";
 #endif
 
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&journal);
-    engine::Director::getInstance()->getKeypadDispatcher()->removeDelegate(&journal);
     host.destroy();
     EXPECT_EQ(host.surface(), desktop::DesktopHost::Surface::None);
     engine::Director::getInstance()->reset();

@@ -1,0 +1,20 @@
+// A phone's build: the activity's GL view is the surface, and a window.
+#include "Surface.h"
+
+#include "phone/PhoneHost.h"
+
+namespace zozi_native {
+
+render::SurfaceHost& surfaceHost() {
+    return phone::PhoneHost::shared();
+}
+
+int createSurface(int width, int height) {
+    return phone::PhoneHost::shared().createSurface(width, height) ? 1 : -1;
+}
+
+std::vector<float> pollEvents() {
+    return {};
+}
+
+}  // namespace zozi_native
