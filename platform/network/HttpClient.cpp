@@ -20,6 +20,14 @@ class Ticker : public Ref {
     Ticker() = default;
 };
 
+void setLimitMs(const char* setter, int milliseconds, int* limit) {
+    if (milliseconds <= 0) {
+        log("HttpClient::%s: %d ms refused", setter, milliseconds);
+        return;
+    }
+    *limit = milliseconds;
+}
+
 bool startsWithNoCase(const std::string& text, const char* prefix) {
     size_t i = 0;
     for (; prefix[i] != '\0'; ++i) {
@@ -100,19 +108,15 @@ bool HttpClient::isFetchableUrl(const std::string& url) {
 }
 
 void HttpClient::setConnectTimeoutMs(int milliseconds) {
-    if (milliseconds <= 0) {
-        log("HttpClient::setConnectTimeoutMs: %d ms refused", milliseconds);
-        return;
-    }
-    connectTimeoutMs_ = milliseconds;
+    setLimitMs("setConnectTimeoutMs", milliseconds, &connectTimeoutMs_);
 }
 
 void HttpClient::setTimeoutMs(int milliseconds) {
-    if (milliseconds <= 0) {
-        log("HttpClient::setTimeoutMs: %d ms refused", milliseconds);
-        return;
-    }
-    timeoutMs_ = milliseconds;
+    setLimitMs("setTimeoutMs", milliseconds, &timeoutMs_);
+}
+
+void HttpClient::setQueueTimeoutMs(int milliseconds) {
+    setLimitMs("setQueueTimeoutMs", milliseconds, &queueTimeoutMs_);
 }
 
 void HttpClient::setMaxResponseBytes(size_t bytes) {
@@ -154,6 +158,7 @@ void HttpClient::send(HttpRequest* request) {
     job.maxResponseBytes = maxResponseBytes_;
     job.connectTimeoutMs = connectTimeoutMs_;
     job.timeoutMs = timeoutMs_;
+    job.queueTimeoutMs = queueTimeoutMs_;
     transfers_->add(std::move(job));
 }
 

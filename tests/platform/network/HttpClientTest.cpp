@@ -206,6 +206,61 @@ TEST_F(HttpClientTest, SlowAnswerTimesOutAndFails) {
     EXPECT_EQ(server_.hits("/slow.png"), 1);
 }
 
+TEST_F(HttpClientTest, ARequestQueuedBehindStalledOnesHasItsWholeTimeoutOnceSent) {
+    // Six stalled answers take every connection to the host; the seventh request waits for one
+    // and then has its own timeout, counted from when it goes out.
+    HttpClient::getInstance()->setTimeoutMs(700);
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "/stalled/" + std::to_string(i);
+        server_.route(path, Reply{200, picture_, {}, false, 5000});
+        get(server_.url(path), "stalled " + std::to_string(i));
+    }
+    server_.route("/good.png", Reply{200, picture_, {}, false, 0});
+    get(server_.url("/good.png"), "good");
+    awaitAnswers(7);
+    for (const Answer& answer : receiver_->answers) {
+        if (answer.tag == "good") {
+            EXPECT_TRUE(answer.succeed) << answer.error;
+            EXPECT_EQ(answer.body, picture_);
+            continue;
+        }
+        EXPECT_FALSE(answer.succeed) << answer.tag;
+        EXPECT_NE(answer.error.find("timed out"), std::string::npos) << answer.error;
+    }
+    EXPECT_EQ(receiver_->answers.back().tag, "good");
+    EXPECT_EQ(server_.hits("/good.png"), 1);
+}
+
+TEST_F(HttpClientTest, ARequestWaitingTooLongForAConnectionFailsUnsentSayingSo) {
+    HttpClient::getInstance()->setQueueTimeoutMs(300);
+    server_.holdReplies();
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "/held/" + std::to_string(i);
+        server_.route(path, Reply{200, "held", {}, false, 0});
+        get(server_.url(path), "held " + std::to_string(i));
+    }
+    server_.route("/queued", Reply{200, "queued", {}, false, 0});
+    get(server_.url("/queued"), "queued");
+    // Another host (the same server under another name) has connections of its own.
+    server_.route("/other", Reply{200, "other", {}, false, 0});
+    const std::string other = "http://localhost" + server_.url("/other").substr(16);
+    get(other, "other");
+    awaitAnswers(1);
+    const Answer& queued = receiver_->answers[0];
+    EXPECT_EQ(queued.tag, "queued");
+    EXPECT_FALSE(queued.succeed);
+    EXPECT_EQ(queued.code, 0);
+    EXPECT_EQ(queued.error, "timed out after 300 ms waiting for a free connection to its host");
+    EXPECT_EQ(server_.hits("/queued"), 0);
+    EXPECT_EQ(server_.hits("/other"), 1);
+
+    server_.releaseReplies();
+    awaitAnswers(8);
+    for (size_t i = 1; i < receiver_->answers.size(); ++i) {
+        EXPECT_TRUE(receiver_->answers[i].succeed) << receiver_->answers[i].tag;
+    }
+}
+
 TEST_F(HttpClientTest, LinksOtherThanHttpAreRefusedWithoutTouchingTheNetwork) {
     const std::string port = server_.url("").substr(std::string("http://127.0.0.1").size());
     const std::string refused[] = {
