@@ -20,6 +20,8 @@ struct Transfer {
     uint64_t id = 0;
     std::string host;
     size_t maxResponseBytes = 0;
+    uint32_t pictureMaxWidth = 0;
+    uint32_t pictureMaxHeight = 0;
     bool tooLarge = false;
     std::vector<char> body;
     char error[CURL_ERROR_SIZE] = {0};
@@ -88,6 +90,24 @@ TransferResult resultOf(CURL* easy, Transfer* transfer, CURLcode code) {
         result.body = std::move(transfer->body);
     }
     return result;
+}
+
+// Decodes the body of a finished picture transfer into its pixels; a picture refused or broken
+// makes the transfer a failure with the decoder's reason.
+void decodePicture(const Transfer& transfer, TransferResult* result) {
+    if (!result->succeeded || transfer.pictureMaxWidth == 0 || transfer.pictureMaxHeight == 0) {
+        return;
+    }
+    std::string why;
+    if (!Image::decode(reinterpret_cast<const unsigned char*>(result->body.data()),
+                       result->body.size(), transfer.pictureMaxWidth, transfer.pictureMaxHeight,
+                       &result->picture, &why)) {
+        result->succeeded = false;
+        result->error = "the answer is not a picture that can be shown: " + why;
+        result->body.clear();
+        return;
+    }
+    result->isPicture = true;
 }
 
 TransferResult failedResult(uint64_t id, const char* why) {
@@ -188,6 +208,8 @@ void CurlTransfers::run() {
         transfer->id = job.id;
         transfer->host = host;
         transfer->maxResponseBytes = job.maxResponseBytes;
+        transfer->pictureMaxWidth = job.pictureMaxWidth;
+        transfer->pictureMaxHeight = job.pictureMaxHeight;
         CURL* easy = makeEasy(job, transfer.get());
         if (easy == nullptr) {
             finish(failedResult(job.id, "libcurl refused the request"));
@@ -252,7 +274,9 @@ void CurlTransfers::run() {
             if (found != active.end()) {
                 --sentToHost[found->second->host];
                 connectionFreed = true;
-                finish(resultOf(easy, found->second.get(), code));
+                TransferResult result = resultOf(easy, found->second.get(), code);
+                decodePicture(*found->second, &result);
+                finish(std::move(result));
                 active.erase(found);
             }
             curl_easy_cleanup(easy);

@@ -7,9 +7,10 @@
 // limits then count from when it is sent, never from the wait behind slower ones. A transfer that
 // waits longer than its queue limit fails without being sent, saying so.
 //
-// Only plain data crosses between threads (jobs in, results out, each under the lock); no engine
-// object is touched and nothing is logged off the main thread. Every method is called on the
-// main thread.
+// A picture asked for is decoded on this thread as its transfer finishes, so the main thread only
+// takes the finished pixels. Only plain data crosses between threads (jobs in, results out, each
+// under the lock); no engine object is touched and nothing is logged off the main thread. Every
+// method is called on the main thread.
 
 #include <chrono>
 #include <cstddef>
@@ -18,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/Image.h"
 
 namespace engine {
 namespace network {
@@ -29,6 +32,9 @@ struct TransferJob {
     long connectTimeoutMs = 0;  // from when it is sent
     long timeoutMs = 0;         // from when it is sent, connecting included
     long queueTimeoutMs = 0;    // the longest wait for a connection to its host
+    // Above 0: the body is decoded as a picture of at most this size (Image::decode).
+    uint32_t pictureMaxWidth = 0;
+    uint32_t pictureMaxHeight = 0;
 };
 
 struct TransferResult {
@@ -36,7 +42,9 @@ struct TransferResult {
     bool succeeded = false;
     long responseCode = 0;
     std::vector<char> body;  // empty unless succeeded
-    std::string error;       // empty when succeeded
+    bool isPicture = false;  // a picture asked for and decoded into `picture`
+    Image::Pixels picture;
+    std::string error;  // empty when succeeded
 };
 
 class CurlTransfers {

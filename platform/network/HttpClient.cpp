@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "engine/Director.h"
+#include "engine/Image.h"
 #include "engine/Scheduler.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
@@ -159,6 +160,10 @@ void HttpClient::send(HttpRequest* request) {
     job.connectTimeoutMs = connectTimeoutMs_;
     job.timeoutMs = timeoutMs_;
     job.queueTimeoutMs = queueTimeoutMs_;
+    if (request->wantsPicture()) {
+        job.pictureMaxWidth = static_cast<uint32_t>(request->getPictureMaxWidth());
+        job.pictureMaxHeight = static_cast<uint32_t>(request->getPictureMaxHeight());
+    }
     transfers_->add(std::move(job));
 }
 
@@ -200,6 +205,17 @@ void HttpClient::deliver() {
         response->setResponseCode(result.responseCode);
         response->setResponseData(std::move(result.body));
         response->setErrorBuffer(result.error);
+        if (result.isPicture) {
+            // Only the finished pixels are taken over here; nothing is decoded on this thread.
+            Image* image = Image::create();
+            if (image->initWithRawData(std::move(result.picture.rgba), result.picture.width,
+                                       result.picture.height)) {
+                response->setImage(image);
+            } else {
+                response->setSucceed(false);
+                response->setErrorBuffer("the decoded picture could not be kept");
+            }
+        }
         Ref* target = request->getTarget();
         SEL_HttpResponse selector = request->getSelector();
         if (target != nullptr && selector != nullptr) {
