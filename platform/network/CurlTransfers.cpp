@@ -244,7 +244,8 @@ void CurlTransfers::run() {
             const TransferJob& job = it->second.job;
             const Clock::time_point giveUp =
                 it->second.addedAt + std::chrono::milliseconds(job.queueTimeoutMs);
-            if (sentToHost[it->first] < kMaxConnectionsPerHost) {
+            auto sent = sentToHost.find(it->first);
+            if (sent == sentToHost.end() || sent->second < kMaxConnectionsPerHost) {
                 send(job, it->first);
             } else if (now >= giveUp) {
                 char text[128];
@@ -272,7 +273,10 @@ void CurlTransfers::run() {
             auto found = active.find(easy);
             curl_multi_remove_handle(multi, easy);
             if (found != active.end()) {
-                --sentToHost[found->second->host];
+                auto host = sentToHost.find(found->second->host);
+                if (host != sentToHost.end() && --host->second == 0) {
+                    sentToHost.erase(host);
+                }
                 connectionFreed = true;
                 TransferResult result = resultOf(easy, found->second.get(), code);
                 decodePicture(*found->second, &result);

@@ -108,6 +108,20 @@ class FriendsMFSTest : public zozi_test::SocialTest {
         return out;
     }
     std::string cacheFile() { return zozi_test::readFile(writable_ + "/GiftsFriends.json"); }
+    // A help picker over four friends whose pictures the server gives at "/pics/<i>.png". The
+    // pictures are asked for as the picker is built; the replies are held, so that no answer can
+    // arrive during the host's show sequence, before the placeholders are recorded (friend i's
+    // in placeholders[i]). The caller releases them.
+    FriendsMFS* openHelpOverPictures(zozi_test::LoopbackHttpServer& server,
+                                     std::vector<engine::Sprite*>* placeholders) {
+        server.holdReplies();
+        Quorix::inAppFbFriends = playing(4, server.url("/pics"));
+        FriendsMFS* picker = openHelp();
+        for (int i = 0; picker != nullptr && i < 4; ++i) {
+            placeholders->push_back(picker->rows[i / 2]->getPicture(i % 2));
+        }
+        return picker;
+    }
     // Steps frames, a little real time apart, until every picture asked for has been answered.
     void awaitPictures() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -264,16 +278,9 @@ TEST_F(FriendsMFSTest, PicturesDownloadedFromTheServerReachTheirSlotsAndBrokenOn
     server.route("/pics/1.png", Reply{200, "not a picture at all", {}, false, 0});
     server.route("/pics/3.png", Reply{200, picture, {}, true, 0});
     // 2.png answers 404.
-    // The pictures are asked for as the picker is built; held, so that no answer can arrive
-    // during the host's show sequence, before the placeholders are seen.
-    server.holdReplies();
-    Quorix::inAppFbFriends = playing(4, server.url("/pics"));
-    FriendsMFS* picker = openHelp();
-    ASSERT_NE(picker, nullptr);
     std::vector<engine::Sprite*> placeholders;
-    for (int i = 0; i < 4; ++i) {
-        placeholders.push_back(picker->rows[i / 2]->getPicture(i % 2));
-    }
+    FriendsMFS* picker = openHelpOverPictures(server, &placeholders);
+    ASSERT_NE(picker, nullptr);
     zozi_test::LogCapture logs;
     EXPECT_EQ(engine::network::HttpClient::getInstance()->getPendingCount(), 4u);
     server.releaseReplies();
@@ -306,14 +313,9 @@ TEST_F(FriendsMFSTest, PicturesLargerThanASlotCanShowAreRefusedBeforeTheyAreDeco
     server.route("/pics/2.png", Reply{200, zozi_test::pngBytes(side, side + 1), {}, false, 0});
     // What a hostile link serves: a small file whose header claims 256 MiB of pixels.
     server.route("/pics/3.png", Reply{200, zozi_test::pngWithHeader(8192, 8192), {}, false, 0});
-    server.holdReplies();
-    Quorix::inAppFbFriends = playing(4, server.url("/pics"));
-    FriendsMFS* picker = openHelp();
-    ASSERT_NE(picker, nullptr);
     std::vector<engine::Sprite*> placeholders;
-    for (int i = 0; i < 4; ++i) {
-        placeholders.push_back(picker->rows[i / 2]->getPicture(i % 2));
-    }
+    FriendsMFS* picker = openHelpOverPictures(server, &placeholders);
+    ASSERT_NE(picker, nullptr);
     zozi_test::LogCapture logs;
     server.releaseReplies();
     awaitPictures();
