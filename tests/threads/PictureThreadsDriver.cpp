@@ -5,6 +5,7 @@
 // oversized and broken ones must fail, every one answered once on the main thread. Then the
 // client is stopped with transfers in flight. Exit 1 on any wrong answer; ThreadSanitizer fails
 // the run on any data race.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
