@@ -71,8 +71,8 @@ HomeScene* hubOpening(std::function<void(HomeScreen*)> open) {
     return scene;
 }
 
-// A made-up face: a disc of the colour on a lighter ground.
-std::vector<char> facePng(unsigned char r, unsigned char g, unsigned char b) {
+// A made-up face: a disc of the colour on a lighter ground (autoreleased).
+engine::Image* face(unsigned char r, unsigned char g, unsigned char b) {
     const int size = 64;
     std::vector<uint8_t> pixels(static_cast<size_t>(size * size * 4));
     for (int y = 0; y < size; ++y) {
@@ -90,8 +90,7 @@ std::vector<char> facePng(unsigned char r, unsigned char g, unsigned char b) {
     }
     engine::Image* image = engine::Image::create();
     image->initWithRawData(std::move(pixels), size, size);
-    std::string png = image->encodePng();
-    return std::vector<char>(png.begin(), png.end());
+    return image;
 }
 
 std::vector<friendInAppPerson> someFriends() {
@@ -132,7 +131,11 @@ engine::Scene* friendPickerScene() {
             auto* response = engine::network::HttpResponse::create(request);
             response->setSucceed(true);
             response->setResponseCode(200);
-            response->setResponseData(facePng(colours[i][0], colours[i][1], colours[i][2]));
+            // As the HTTP client answers a picture request: the body and its decoded picture.
+            engine::Image* picture = face(colours[i][0], colours[i][1], colours[i][2]);
+            const std::string png = picture->encodePng();
+            response->setResponseData(std::vector<char>(png.begin(), png.end()));
+            response->setImage(picture);
             picker->onImageDataRequestComplete(nullptr, response);
         }
         picker->rows[0]->markIndex(1);

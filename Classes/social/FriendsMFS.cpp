@@ -389,6 +389,7 @@ void FriendsMFS::downLoadImgFromUrl(const std::string& url, const std::string& t
     engine::network::HttpRequest* request = engine::network::HttpRequest::create();
     request->setUrl(url);
     request->setTag(tag);
+    request->setPictureSizeLimit(kMaxPictureSide, kMaxPictureSide);
     request->setResponseCallback(this,
                                  httpresponse_selector(FriendsMFS::onImageDataRequestComplete));
     engine::network::HttpClient::getInstance()->send(request);
@@ -426,13 +427,10 @@ void FriendsMFS::onImageDataRequestComplete(engine::network::HttpClient* /*clien
         engine::log("FriendsMFS: the picture of friend %zu is for a list that has changed", index);
         return;
     }
-    const std::vector<char>& body = response->getResponseData();
-    engine::Image* image = engine::Image::create();
-    if (body.empty() || !image->initWithImageData(
-                            reinterpret_cast<const unsigned char*>(body.data()), body.size())) {
-        // Treated as a failed download: the slot keeps its placeholder.
-        engine::log("response failed");
-        engine::log("error buffer: the picture of friend %zu did not decode", index);
+    // The client has decoded the picture; nothing is decoded here, on the main thread.
+    engine::Image* image = response->getImage();
+    if (image == nullptr || image->isEmpty()) {
+        engine::log("FriendsMFS: the answer for friend %zu carries no decoded picture", index);
         return;
     }
     engine::Texture2D* texture = engine::Texture2D::createWithImage(image);

@@ -95,11 +95,18 @@ class FriendsMFS : public engine::Layer,
     // yet (asking for their pictures) and moves the view to the first of them.
     void setUpScrollView();
 
-    // One picture request for the friend with the index given as the tag.
+    // A friend's picture fills a slot of about 50 points, some 150 pixels on the largest
+    // screens: a picture from the network declaring more pixels than this on a side is refused
+    // before it is decoded.
+    static constexpr int kMaxPictureSide = 512;
+
+    // One picture request for the friend with the index given as the tag; the HTTP client
+    // decodes the answer off the main thread.
     void downLoadImgFromUrl(const std::string& url, const std::string& tag);
-    // One picture answer: a decoded picture goes to the slot its tag names, as long as that
-    // slot still shows the friend it was asked for. A failed download, a picture that does not
-    // decode and an answer for a row that is gone leave the slot's picture as it is.
+    // One picture answer: its decoded picture goes to the slot its tag names, as long as that
+    // slot still shows the friend it was asked for. A failed download (a picture that does not
+    // decode or is too large included), an answer without a decoded picture and an answer for a
+    // row that is gone leave the slot's picture as it is.
     void onImageDataRequestComplete(engine::network::HttpClient* client,
                                     engine::network::HttpResponse* response);
 

@@ -20,10 +20,30 @@
 namespace engine {
 namespace {
 
+// The largest picture a decode is asked to accept.
+struct SizeLimit {
+    uint32_t width = Image::kMaxDimension;
+    uint32_t height = Image::kMaxDimension;
+};
+
+// False, with why (of whySize bytes) saying so, when the size a header declares is empty or
+// beyond the limit.
+bool declaredSizeFits(const char* format, uint32_t width, uint32_t height, SizeLimit limit,
+                      char* why, size_t whySize) {
+    if (width != 0 && height != 0 && width <= limit.width && height <= limit.height) {
+        return true;
+    }
+    std::snprintf(why, whySize, "%s of %ux%u refused (at most %ux%u)", format,
+                  static_cast<unsigned>(width), static_cast<unsigned>(height),
+                  static_cast<unsigned>(limit.width), static_cast<unsigned>(limit.height));
+    return false;
+}
+
 // libjpeg reports a fatal error through error_exit, which must not return: it jumps back to the
 // decoder. Everything the decoder changes after setjmp lives in this heap object, so no local
 // variable is left indeterminate by the jump.
 struct JpegDecoder {
+    SizeLimit limit;
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     std::jmp_buf failed;
@@ -36,7 +56,9 @@ struct JpegDecoder {
 
 void jpegErrorExit(j_common_ptr info) {
     JpegDecoder* decoder = static_cast<JpegDecoder*>(info->client_data);
-    (*info->err->format_message)(info, decoder->message);
+    char text[JMSG_LENGTH_MAX] = {0};
+    (*info->err->format_message)(info, text);
+    std::snprintf(decoder->message, sizeof(decoder->message), "bad JPEG data: %s", text);
     std::longjmp(decoder->failed, 1);
 }
 
@@ -55,12 +77,8 @@ bool decodeJpeg(JpegDecoder* decoder, const unsigned char* data, size_t size) {
     decoder->created = true;
     jpeg_mem_src(&decoder->info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&decoder->info, TRUE);
-    if (decoder->info.image_width == 0 || decoder->info.image_height == 0 ||
-        decoder->info.image_width > Image::kMaxDimension ||
-        decoder->info.image_height > Image::kMaxDimension) {
-        std::snprintf(decoder->message, sizeof(decoder->message),
-                      "JPEG of %ux%u refused (at most %u on a side)", decoder->info.image_width,
-                      decoder->info.image_height, Image::kMaxDimension);
+    if (!declaredSizeFits("JPEG", decoder->info.image_width, decoder->info.image_height,
+                          decoder->limit, decoder->message, sizeof(decoder->message))) {
         return false;
     }
     decoder->info.out_color_space = JCS_EXT_RGBA;
@@ -149,6 +167,7 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list) {
 // libpng reports a fatal error by jumping back to the decoder, as libjpeg does: everything it
 // changes after setjmp lives in this object, which outlives the jump.
 struct PngDecoder {
+    SizeLimit limit;
     png_structp png = nullptr;
     png_infop info = nullptr;
     const unsigned char* data = nullptr;
@@ -203,13 +222,9 @@ bool decodePng(PngDecoder* decoder, const unsigned char* data, size_t size) {
     decoder->headerRead = true;
     png_uint_32 width = png_get_image_width(decoder->png, decoder->info);
     png_uint_32 height = png_get_image_height(decoder->png, decoder->info);
-    if (width == 0 || height == 0 || width > Image::kMaxDimension ||
-        height > Image::kMaxDimension) {
-        char text[96];
-        std::snprintf(text, sizeof(text), "PNG of %ux%u refused (at most %u on a side)",
-                      static_cast<unsigned>(width), static_cast<unsigned>(height),
-                      Image::kMaxDimension);
-        decoder->message = text;
+    char refusal[96];
+    if (!declaredSizeFits("PNG", width, height, decoder->limit, refusal, sizeof(refusal))) {
+        decoder->message = refusal;
         return false;
     }
     const int colourType = png_get_color_type(decoder->png, decoder->info);
@@ -302,30 +317,15 @@ bool Image::initWithImageFile(const std::string& path) {
 
 bool Image::initWithImageData(const unsigned char* data, size_t size) {
     clear();
-    switch (detectFormat(data, size)) {
-        case Format::Png:
-            break;
-        case Format::Jpeg:
-            return initWithJpegData(data, size);
-        case Format::Tiff:
-            return initWithTiffData(data, size);
-        case Format::Unknown:
-            log("Image: data of %zu bytes is not a known picture format", size);
-            return false;
-    }
-
-    PngDecoder decoder;
-    bool ok = decodePng(&decoder, data, size);
-    if (decoder.png != nullptr) {
-        png_destroy_read_struct(&decoder.png, &decoder.info, nullptr);
-    }
-    if (!ok) {
-        log("Image: %s", decoder.message.c_str());
+    Pixels pixels;
+    std::string why;
+    if (!decode(data, size, kMaxDimension, kMaxDimension, &pixels, &why)) {
+        log("Image: %s", why.c_str());
         return false;
     }
-    width_ = decoder.width;
-    height_ = decoder.height;
-    pixels_ = std::move(decoder.pixels);
+    width_ = pixels.width;
+    height_ = pixels.height;
+    pixels_ = std::move(pixels.rgba);
     return true;
 }
 
@@ -344,50 +344,74 @@ bool Image::initWithRawData(std::vector<uint8_t> rgba, int width, int height) {
     return true;
 }
 
-bool Image::initWithJpegData(const unsigned char* data, size_t size) {
+namespace {
+
+bool decodePngPixels(const unsigned char* data, size_t size, SizeLimit limit, Image::Pixels* out,
+                     std::string* why) {
+    PngDecoder decoder;
+    decoder.limit = limit;
+    bool ok = decodePng(&decoder, data, size);
+    if (decoder.png != nullptr) {
+        png_destroy_read_struct(&decoder.png, &decoder.info, nullptr);
+    }
+    if (!ok) {
+        *why = decoder.message;
+        return false;
+    }
+    out->width = decoder.width;
+    out->height = decoder.height;
+    out->rgba = std::move(decoder.pixels);
+    return true;
+}
+
+bool decodeJpegPixels(const unsigned char* data, size_t size, SizeLimit limit, Image::Pixels* out,
+                      std::string* why) {
     std::unique_ptr<JpegDecoder> decoder(new JpegDecoder());
+    decoder->limit = limit;
     bool ok = decodeJpeg(decoder.get(), data, size);
     if (decoder->created) {
         jpeg_destroy_decompress(&decoder->info);
     }
     if (!ok) {
-        log("Image: bad JPEG data: %s", decoder->message);
+        *why = decoder->message;
         return false;
     }
-    width_ = decoder->width;
-    height_ = decoder->height;
-    pixels_ = std::move(decoder->pixels);
+    out->width = decoder->width;
+    out->height = decoder->height;
+    out->rgba = std::move(decoder->pixels);
     return true;
 }
 
-bool Image::initWithTiffData(const unsigned char* data, size_t size) {
+bool decodeTiffPixels(const unsigned char* data, size_t size, SizeLimit limit, Image::Pixels* out,
+                      std::string* why) {
     TiffSource source;
     source.data = data;
     source.size = size;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (options == nullptr) {
-        log("Image: cannot prepare the TIFF reader");
+        *why = "cannot prepare the TIFF reader";
         return false;
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, &source);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, &source);
-    // No single buffer of the reader may outgrow the largest picture this class accepts.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options,
-                                        static_cast<tmsize_t>(kMaxDimension) * kMaxDimension * 4);
+    // No single buffer of the reader may outgrow the largest picture the engine accepts.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(
+        options, static_cast<tmsize_t>(Image::kMaxDimension) * Image::kMaxDimension * 4);
     // "m": the bytes are read through tiffRead, never mapped.
     TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, tiffRead, tiffWrite, tiffSeek,
                                    tiffClose, tiffSize, tiffMap, tiffUnmap, options);
     TIFFOpenOptionsFree(options);
     if (tiff == nullptr) {
-        log("Image: bad TIFF header: %s", source.message);
+        *why = std::string("bad TIFF header: ") + source.message;
         return false;
     }
     uint32_t width = 0;
     uint32_t height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension) {
-        log("Image: TIFF of %ux%u refused (at most %u on a side)", width, height, kMaxDimension);
+    char refusal[96];
+    if (!declaredSizeFits("TIFF", width, height, limit, refusal, sizeof(refusal))) {
+        *why = refusal;
         TIFFClose(tiff);
         return false;
     }
@@ -397,10 +421,10 @@ bool Image::initWithTiffData(const unsigned char* data, size_t size) {
         TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     if (read == 0) {
-        log("Image: bad TIFF data: %s", source.message);
+        *why = std::string("bad TIFF data: ") + source.message;
         return false;
     }
-    // libtiff hands back alpha premultiplied; this class keeps straight alpha, as PNG gives it.
+    // libtiff hands back alpha premultiplied; the engine keeps straight alpha, as PNG gives it.
     std::vector<uint8_t> pixels(raster.size() * 4u);
     for (size_t i = 0; i < raster.size(); ++i) {
         uint32_t abgr = raster[i];
@@ -416,10 +440,32 @@ bool Image::initWithTiffData(const unsigned char* data, size_t size) {
         }
         pixels[i * 4u + 3u] = static_cast<uint8_t>(a);
     }
-    width_ = static_cast<int>(width);
-    height_ = static_cast<int>(height);
-    pixels_ = std::move(pixels);
+    out->width = static_cast<int>(width);
+    out->height = static_cast<int>(height);
+    out->rgba = std::move(pixels);
     return true;
+}
+
+}  // namespace
+
+bool Image::decode(const unsigned char* data, size_t size, uint32_t maxWidth, uint32_t maxHeight,
+                   Pixels* out, std::string* why) {
+    *out = Pixels();
+    SizeLimit limit;
+    limit.width = std::min(maxWidth, kMaxDimension);
+    limit.height = std::min(maxHeight, kMaxDimension);
+    switch (detectFormat(data, size)) {
+        case Format::Png:
+            return decodePngPixels(data, size, limit, out, why);
+        case Format::Jpeg:
+            return decodeJpegPixels(data, size, limit, out, why);
+        case Format::Tiff:
+            return decodeTiffPixels(data, size, limit, out, why);
+        case Format::Unknown:
+            break;
+    }
+    *why = "data of " + std::to_string(size) + " bytes is not a known picture format";
+    return false;
 }
 
 namespace {

@@ -23,6 +23,21 @@ class Image : public Ref {
     // hostile header cannot make the decoder reserve gigabytes.
     static constexpr uint32_t kMaxDimension = 8192;
 
+    // Decoded pixels as plain data, which any thread may make and hand over: RGBA, rows from the
+    // top, width * height * 4 bytes.
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+    };
+
+    // Decodes bytes in memory on any thread: it touches no engine object and logs nothing. The
+    // size that the picture's header declares is read first, and a picture wider than maxWidth
+    // or taller than maxHeight (each at most kMaxDimension) is refused before any pixel is
+    // decoded or allocated. False, with *why saying what was wrong, on failure.
+    static bool decode(const unsigned char* data, size_t size, uint32_t maxWidth,
+                       uint32_t maxHeight, Pixels* out, std::string* why);
+
     // A new, empty image (autoreleased).
     static Image* create();
 
@@ -55,8 +70,6 @@ class Image : public Ref {
   private:
     Image() = default;
     void clear();
-    bool initWithJpegData(const unsigned char* data, size_t size);
-    bool initWithTiffData(const unsigned char* data, size_t size);
 
     int width_ = 0;
     int height_ = 0;

@@ -2,10 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace network {
@@ -14,7 +18,10 @@ namespace {
 // One transfer in flight; lives on the network thread only.
 struct Transfer {
     uint64_t id = 0;
+    std::string host;
     size_t maxResponseBytes = 0;
+    uint32_t pictureMaxWidth = 0;
+    uint32_t pictureMaxHeight = 0;
     bool tooLarge = false;
     std::vector<char> body;
     char error[CURL_ERROR_SIZE] = {0};
@@ -85,11 +92,55 @@ TransferResult resultOf(CURL* easy, Transfer* transfer, CURLcode code) {
     return result;
 }
 
+// Decodes the body of a finished picture transfer into its pixels; a picture refused or broken
+// makes the transfer a failure with the decoder's reason.
+void decodePicture(const Transfer& transfer, TransferResult* result) {
+    if (!result->succeeded || transfer.pictureMaxWidth == 0 || transfer.pictureMaxHeight == 0) {
+        return;
+    }
+    std::string why;
+    if (!Image::decode(reinterpret_cast<const unsigned char*>(result->body.data()),
+                       result->body.size(), transfer.pictureMaxWidth, transfer.pictureMaxHeight,
+                       &result->picture, &why)) {
+        result->succeeded = false;
+        result->error = "the answer is not a picture that can be shown: " + why;
+        result->body.clear();
+        return;
+    }
+    result->isPicture = true;
+}
+
 TransferResult failedResult(uint64_t id, const char* why) {
     TransferResult result;
     result.id = id;
     result.error = why;
     return result;
+}
+
+// The host and port of the link, in lower case: what the limit per host counts. A link that does
+// not parse counts as a host of its own (libcurl then refuses it).
+std::string hostOf(const std::string& url) {
+    std::string key = url;
+    CURLU* parts = curl_url();
+    if (parts == nullptr) {
+        return key;
+    }
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        key = std::string(host) + ":" + port;
+        for (char& c : key) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+    }
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(parts);
+    return key;
 }
 
 }  // namespace
@@ -99,7 +150,6 @@ CurlTransfers::CurlTransfers() {
     if (multi_ == nullptr) {
         return;
     }
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
     try {
         thread_ = std::thread(&CurlTransfers::run, this);
     } catch (const std::system_error&) {
@@ -130,7 +180,7 @@ void CurlTransfers::add(TransferJob job) {
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        incoming_.push_back(std::move(job));
+        incoming_.push_back(Queued{std::move(job), std::chrono::steady_clock::now()});
     }
     curl_multi_wakeup(multi_);
 }
@@ -143,40 +193,77 @@ std::vector<TransferResult> CurlTransfers::takeFinished() {
 }
 
 void CurlTransfers::run() {
+    using Clock = std::chrono::steady_clock;
     CURLM* multi = multi_;
     std::map<CURL*, std::unique_ptr<Transfer>> active;
+    std::map<std::string, int> sentToHost;
+    // Waiting for a connection to their host, oldest first.
+    std::list<std::pair<std::string, Queued>> waiting;
     auto finish = [this](TransferResult result) {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_.push_back(std::move(result));
     };
+    auto send = [&](const TransferJob& job, const std::string& host) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->id = job.id;
+        transfer->host = host;
+        transfer->maxResponseBytes = job.maxResponseBytes;
+        transfer->pictureMaxWidth = job.pictureMaxWidth;
+        transfer->pictureMaxHeight = job.pictureMaxHeight;
+        CURL* easy = makeEasy(job, transfer.get());
+        if (easy == nullptr) {
+            finish(failedResult(job.id, "libcurl refused the request"));
+            return;
+        }
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            curl_easy_cleanup(easy);
+            finish(failedResult(job.id, "libcurl could not start the request"));
+            return;
+        }
+        ++sentToHost[host];
+        active[easy] = std::move(transfer);
+    };
     for (;;) {
-        std::vector<TransferJob> jobs;
+        std::vector<Queued> added;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_) {
                 break;
             }
-            jobs.swap(incoming_);
+            added.swap(incoming_);
         }
-        for (TransferJob& job : jobs) {
-            auto transfer = std::make_unique<Transfer>();
-            transfer->id = job.id;
-            transfer->maxResponseBytes = job.maxResponseBytes;
-            CURL* easy = makeEasy(job, transfer.get());
-            if (easy == nullptr) {
-                finish(failedResult(job.id, "libcurl refused the request"));
+        for (Queued& queued : added) {
+            std::string host = hostOf(queued.job.url);
+            waiting.emplace_back(std::move(host), std::move(queued));
+        }
+        // Sends what its host has room for and fails what has waited too long, oldest first;
+        // the nearest end of a wait bounds the sleep below.
+        const Clock::time_point now = Clock::now();
+        Clock::time_point wake = now + std::chrono::seconds(1);
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            const TransferJob& job = it->second.job;
+            const Clock::time_point giveUp =
+                it->second.addedAt + std::chrono::milliseconds(job.queueTimeoutMs);
+            auto sent = sentToHost.find(it->first);
+            if (sent == sentToHost.end() || sent->second < kMaxConnectionsPerHost) {
+                send(job, it->first);
+            } else if (now >= giveUp) {
+                char text[128];
+                std::snprintf(text, sizeof text,
+                              "timed out after %ld ms waiting for a free connection to its host",
+                              job.queueTimeoutMs);
+                finish(failedResult(job.id, text));
+            } else {
+                wake = std::min(wake, giveUp);
+                ++it;
                 continue;
             }
-            if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-                curl_easy_cleanup(easy);
-                finish(failedResult(job.id, "libcurl could not start the request"));
-                continue;
-            }
-            active[easy] = std::move(transfer);
+            it = waiting.erase(it);
         }
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
+        bool connectionFreed = false;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
@@ -186,14 +273,26 @@ void CurlTransfers::run() {
             auto found = active.find(easy);
             curl_multi_remove_handle(multi, easy);
             if (found != active.end()) {
-                finish(resultOf(easy, found->second.get(), code));
+                auto host = sentToHost.find(found->second->host);
+                if (host != sentToHost.end() && --host->second == 0) {
+                    sentToHost.erase(host);
+                }
+                connectionFreed = true;
+                TransferResult result = resultOf(easy, found->second.get(), code);
+                decodePicture(*found->second, &result);
+                finish(std::move(result));
                 active.erase(found);
             }
             curl_easy_cleanup(easy);
         }
+        if (connectionFreed && !waiting.empty()) {
+            continue;  // the next in the queue goes out at once
+        }
         // Sleeps until a socket is ready, a timeout of libcurl's is due, add() or the
-        // destructor wakes it, or a second has gone.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // destructor wakes it, or the next wait in the queue ends.
+        auto sleep = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now());
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long long>(sleep.count(), 0)),
+                        nullptr);
     }
     for (auto& entry : active) {
         curl_multi_remove_handle(multi, entry.first);

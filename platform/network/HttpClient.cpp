@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "engine/Director.h"
+#include "engine/Image.h"
 #include "engine/Scheduler.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
@@ -19,6 +20,14 @@ class Ticker : public Ref {
   public:
     Ticker() = default;
 };
+
+void setLimitMs(const char* setter, int milliseconds, int* limit) {
+    if (milliseconds <= 0) {
+        log("HttpClient::%s: %d ms refused", setter, milliseconds);
+        return;
+    }
+    *limit = milliseconds;
+}
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
     size_t i = 0;
@@ -100,19 +109,15 @@ bool HttpClient::isFetchableUrl(const std::string& url) {
 }
 
 void HttpClient::setConnectTimeoutMs(int milliseconds) {
-    if (milliseconds <= 0) {
-        log("HttpClient::setConnectTimeoutMs: %d ms refused", milliseconds);
-        return;
-    }
-    connectTimeoutMs_ = milliseconds;
+    setLimitMs("setConnectTimeoutMs", milliseconds, &connectTimeoutMs_);
 }
 
 void HttpClient::setTimeoutMs(int milliseconds) {
-    if (milliseconds <= 0) {
-        log("HttpClient::setTimeoutMs: %d ms refused", milliseconds);
-        return;
-    }
-    timeoutMs_ = milliseconds;
+    setLimitMs("setTimeoutMs", milliseconds, &timeoutMs_);
+}
+
+void HttpClient::setQueueTimeoutMs(int milliseconds) {
+    setLimitMs("setQueueTimeoutMs", milliseconds, &queueTimeoutMs_);
 }
 
 void HttpClient::setMaxResponseBytes(size_t bytes) {
@@ -154,6 +159,11 @@ void HttpClient::send(HttpRequest* request) {
     job.maxResponseBytes = maxResponseBytes_;
     job.connectTimeoutMs = connectTimeoutMs_;
     job.timeoutMs = timeoutMs_;
+    job.queueTimeoutMs = queueTimeoutMs_;
+    if (request->wantsPicture()) {
+        job.pictureMaxWidth = static_cast<uint32_t>(request->getPictureMaxWidth());
+        job.pictureMaxHeight = static_cast<uint32_t>(request->getPictureMaxHeight());
+    }
     transfers_->add(std::move(job));
 }
 
@@ -195,6 +205,17 @@ void HttpClient::deliver() {
         response->setResponseCode(result.responseCode);
         response->setResponseData(std::move(result.body));
         response->setErrorBuffer(result.error);
+        if (result.isPicture) {
+            // Only the finished pixels are taken over here; nothing is decoded on this thread.
+            Image* image = Image::create();
+            if (image->initWithRawData(std::move(result.picture.rgba), result.picture.width,
+                                       result.picture.height)) {
+                response->setImage(image);
+            } else {
+                response->setSucceed(false);
+                response->setErrorBuffer("the decoded picture could not be kept");
+            }
+        }
         Ref* target = request->getTarget();
         SEL_HttpResponse selector = request->getSelector();
         if (target != nullptr && selector != nullptr) {

@@ -11,9 +11,11 @@
 // Every request sent gets exactly one answer, in whatever order the transfers finish; a request
 // the client refuses (a link other than http or https) is answered too, as a failure, at the
 // next frame and never inside send. Redirects are followed to http and https links only. A body
-// larger than the size limit and a request slower than the timeout fail. Answers wait while the
-// director is paused. Everything here is called on the main thread, the one that steps the
-// director.
+// larger than the size limit and a request slower than the timeout fail. Requests to a host that
+// already has CurlTransfers::kMaxConnectionsPerHost in flight wait their turn; the connect limit
+// and the timeout count from when a request goes out, and one that waits longer than the queue
+// limit fails without being sent. Answers wait while the director is paused. Everything here is
+// called on the main thread, the one that steps the director.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,7 @@ class HttpClient {
     static constexpr size_t kDefaultMaxResponseBytes = 4u * 1024u * 1024u;
     static constexpr int kDefaultConnectTimeoutMs = 10000;
     static constexpr int kDefaultTimeoutMs = 30000;
+    static constexpr int kDefaultQueueTimeoutMs = 60000;
 
     // The one shared client, made on first use.
     static HttpClient* getInstance();
@@ -53,11 +56,15 @@ class HttpClient {
     void send(HttpRequest* request);
 
     // Limits of the requests sent from now on; a value of 0 or less is refused with a log line.
-    // The timeout covers the whole request, redirects and body included.
+    // The connect limit and the timeout count from when the request goes out; the timeout covers
+    // the whole request, redirects and body included. The queue limit is the longest a request
+    // waits for a free connection to its host.
     void setConnectTimeoutMs(int milliseconds);
     int getConnectTimeoutMs() const { return connectTimeoutMs_; }
     void setTimeoutMs(int milliseconds);
     int getTimeoutMs() const { return timeoutMs_; }
+    void setQueueTimeoutMs(int milliseconds);
+    int getQueueTimeoutMs() const { return queueTimeoutMs_; }
     void setMaxResponseBytes(size_t bytes);
     size_t getMaxResponseBytes() const { return maxResponseBytes_; }
 
@@ -85,6 +92,7 @@ class HttpClient {
     bool delivering_ = false;
     int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
     int timeoutMs_ = kDefaultTimeoutMs;
+    int queueTimeoutMs_ = kDefaultQueueTimeoutMs;
     size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
 };
 

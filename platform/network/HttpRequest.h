@@ -29,6 +29,16 @@ class HttpRequest : public Ref {
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
+    // Asks for the answer as a picture: the client decodes the body away from the main thread
+    // and the handler gets the finished picture (HttpResponse::getImage). A picture whose header
+    // declares more than maxWidth x maxHeight pixels is refused before it is decoded; such an
+    // answer, and one that is no picture, fails with the reason in its error buffer. A limit of 0
+    // or less (the default) leaves the body undecoded. Read when the request is sent.
+    void setPictureSizeLimit(int maxWidth, int maxHeight);
+    bool wantsPicture() const { return pictureMaxWidth_ > 0 && pictureMaxHeight_ > 0; }
+    int getPictureMaxWidth() const { return pictureMaxWidth_; }
+    int getPictureMaxHeight() const { return pictureMaxHeight_; }
+
     // The handler called with the answer. The request retains the target until the request is
     // destroyed; the client holds the request until the handler has returned, so a target waiting
     // for an answer stays alive. A null target or selector clears the handler.
@@ -41,6 +51,8 @@ class HttpRequest : public Ref {
 
     std::string url_;
     std::string tag_;
+    int pictureMaxWidth_ = 0;
+    int pictureMaxHeight_ = 0;
     Ref* target_ = nullptr;  // retained
     SEL_HttpResponse selector_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "network/HttpResponse.h"
 
+#include "engine/Image.h"
 #include "network/HttpRequest.h"
 
 namespace engine {
@@ -10,7 +11,12 @@ HttpResponse::HttpResponse(HttpRequest* request) {
 }
 
 HttpResponse::~HttpResponse() {
+    assignRetained(image_, static_cast<Image*>(nullptr));
     assignRetained(request_, static_cast<HttpRequest*>(nullptr));
+}
+
+void HttpResponse::setImage(Image* image) {
+    assignRetained(image_, image);
 }
 
 HttpResponse* HttpResponse::create(HttpRequest* request) {

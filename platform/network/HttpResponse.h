@@ -10,6 +10,8 @@
 #include "base/Ref.h"
 
 namespace engine {
+class Image;
+
 namespace network {
 
 class HttpRequest;
@@ -23,8 +25,9 @@ class HttpResponse : public Ref {
 
     HttpRequest* getHttpRequest() const { return request_; }
 
-    // True when the whole body arrived with a 2xx status. A refused URL, a transfer error, a
-    // timeout, a body over the size limit and any other status are failures.
+    // True when the whole body arrived with a 2xx status (and, for a picture request, decoded
+    // within its size limit). A refused URL, a transfer error, a timeout, a body over the size
+    // limit and any other status are failures.
     bool isSucceed() const { return succeed_; }
     void setSucceed(bool succeed) { succeed_ = succeed; }
     // The last HTTP status received (after redirects), 0 when none arrived.
@@ -33,6 +36,10 @@ class HttpResponse : public Ref {
     // The body; empty for a failure.
     const std::vector<char>& getResponseData() const { return data_; }
     void setResponseData(std::vector<char> data) { data_ = std::move(data); }
+    // The decoded picture of a picture request (HttpRequest::setPictureSizeLimit) that
+    // succeeded, null otherwise; retained by the answer.
+    Image* getImage() const { return image_; }
+    void setImage(Image* image);
     // Why the request failed, for the log; empty for a success.
     const std::string& getErrorBuffer() const { return error_; }
     void setErrorBuffer(const std::string& error) { error_ = error; }
@@ -45,6 +52,7 @@ class HttpResponse : public Ref {
     bool succeed_ = false;
     long responseCode_ = 0;
     std::vector<char> data_;
+    Image* image_ = nullptr;  // retained
     std::string error_;
 };
 

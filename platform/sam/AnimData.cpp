@@ -1,5 +1,7 @@
 #include "sam/AnimData.h"
 
+#include <utility>
+
 namespace sam {
 
 namespace {
@@ -10,22 +12,30 @@ float lerp(float a, float b, float t) {
 
 }  // namespace
 
-const SectionDef* AnimData::findSection(const std::string& name) const {
-    for (const SectionDef& section : sections) {
-        if (section.name == name) {
-            return &section;
-        }
+bool AnimData::addPart(PartDef part) {
+    if (!partIndex_.emplace(part.name, parts.size()).second) {
+        return false;
     }
-    return nullptr;
+    parts.push_back(std::move(part));
+    return true;
+}
+
+bool AnimData::addSection(SectionDef section) {
+    if (!sectionIndex_.emplace(section.name, sections.size()).second) {
+        return false;
+    }
+    sections.push_back(std::move(section));
+    return true;
+}
+
+const SectionDef* AnimData::findSection(const std::string& name) const {
+    auto found = sectionIndex_.find(name);
+    return found != sectionIndex_.end() ? &sections[found->second] : nullptr;
 }
 
 int AnimData::findPart(const std::string& name) const {
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].name == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    auto found = partIndex_.find(name);
+    return found != partIndex_.end() ? static_cast<int>(found->second) : -1;
 }
 
 PartPose AnimData::poseAt(size_t part, float frame) const {

@@ -4,6 +4,7 @@
 // AnimNode that plays the file; immutable once read.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -49,9 +50,16 @@ struct AnimData {
     std::string directory;  // that file's directory, with a trailing '/' ("" for none)
     float fps = 0.0f;
     engine::Size size;
-    std::vector<PartDef> parts;  // in drawing order, first at the back
+    // In drawing order, first at the back. Added through addPart only, which keeps the names
+    // indexed; the parts' keys may be changed in place.
+    std::vector<PartDef> parts;
+    // Added through addSection only.
     std::vector<SectionDef> sections;
 
+    // Appends the part; false (nothing added) when a part of that name is there already.
+    bool addPart(PartDef part);
+    // Appends the section; false (nothing added) when a section of that name is there already.
+    bool addSection(SectionDef section);
     // The section with the exact name, or null.
     const SectionDef* findSection(const std::string& name) const;
     // The index of the part with the exact name, or -1.
@@ -60,6 +68,11 @@ struct AnimData {
     // first and after the last; its base pose when it has no keys. An index out of range gives
     // the default pose.
     PartPose poseAt(size_t part, float frame) const;
+
+  private:
+    // Name to index in parts / sections: a file of many parts reads in linear time.
+    std::unordered_map<std::string, size_t> partIndex_;
+    std::unordered_map<std::string, size_t> sectionIndex_;
 };
 
 }  // namespace sam

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/FileUtils.h"
@@ -156,10 +159,6 @@ class Parser {
             *why = "part needs a name, an image and optionally x y";
             return false;
         }
-        if (data_->findPart(w[1]) >= 0) {
-            *why = "part \"" + w[1] + "\" declared twice";
-            return false;
-        }
         PartDef def;
         def.name = w[1];
         def.imagePath = w[2][0] == '/' ? w[2] : data_->directory + w[2];
@@ -168,7 +167,10 @@ class Parser {
             *why = "part position is not two numbers";
             return false;
         }
-        data_->parts.push_back(def);
+        if (!data_->addPart(std::move(def))) {
+            *why = "part \"" + w[1] + "\" declared twice";
+            return false;
+        }
         return true;
     }
 
@@ -182,12 +184,11 @@ class Parser {
             *why = "section \"" + w[1] + "\" ends before it starts";
             return false;
         }
-        if (data_->findSection(w[1]) != nullptr) {
+        def.name = w[1];
+        if (!data_->addSection(std::move(def))) {
             *why = "section \"" + w[1] + "\" declared twice";
             return false;
         }
-        def.name = w[1];
-        data_->sections.push_back(def);
         return true;
     }
 
@@ -214,18 +215,19 @@ class Parser {
             *why = "key alpha is not within 0 to 255";
             return false;
         }
-        std::vector<PartKey>& keys = data_->parts[static_cast<size_t>(index)].keys;
-        for (const PartKey& existing : keys) {
-            if (existing.frame == key.frame) {
-                *why = "two keys of part \"" + w[1] + "\" at frame " + w[2];
-                return false;
-            }
+        const uint64_t partFrame =
+            (static_cast<uint64_t>(index) << 32) | static_cast<uint32_t>(key.frame);
+        if (!keyFrames_.insert(partFrame).second) {
+            *why = "two keys of part \"" + w[1] + "\" at frame " + w[2];
+            return false;
         }
-        keys.push_back(key);
+        data_->parts[static_cast<size_t>(index)].keys.push_back(key);
         return true;
     }
 
     AnimData* data_;
+    // (part index, frame) of every key read, so a part with many keys reads in linear time.
+    std::unordered_set<uint64_t> keyFrames_;
     bool sawHeader_ = false;
     bool sawFps_ = false;
 };

@@ -23,6 +23,7 @@
 #include "social/FriendList.h"
 #include "social/FriendRequests.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/PictureBytes.h"
 #include "ui/TextImageButton.h"
 
 namespace {
@@ -54,13 +55,6 @@ std::vector<friendInvitePerson> invitable(int count, const std::string& prefix =
         list.push_back(person);
     }
     return list;
-}
-
-std::string pngBytes(int width, int height) {
-    engine::Image* image = engine::Image::create();
-    image->initWithRawData(std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 90), width,
-                           height);
-    return image->encodePng();
 }
 
 class FriendsMFSTest : public zozi_test::SocialTest {
@@ -114,6 +108,30 @@ class FriendsMFSTest : public zozi_test::SocialTest {
         return out;
     }
     std::string cacheFile() { return zozi_test::readFile(writable_ + "/GiftsFriends.json"); }
+    // A help picker over four friends whose pictures the server gives at "/pics/<i>.png". The
+    // pictures are asked for as the picker is built; the replies are held, so that no answer can
+    // arrive during the host's show sequence, before the placeholders are recorded (friend i's
+    // in placeholders[i]). The caller releases them.
+    FriendsMFS* openHelpOverPictures(zozi_test::LoopbackHttpServer& server,
+                                     std::vector<engine::Sprite*>* placeholders) {
+        server.holdReplies();
+        Quorix::inAppFbFriends = playing(4, server.url("/pics"));
+        FriendsMFS* picker = openHelp();
+        for (int i = 0; picker != nullptr && i < 4; ++i) {
+            placeholders->push_back(picker->rows[i / 2]->getPicture(i % 2));
+        }
+        return picker;
+    }
+    // Steps frames, a little real time apart, until every picture asked for has been answered.
+    void awaitPictures() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (engine::network::HttpClient::getInstance()->getPendingCount() > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(engine::network::HttpClient::getInstance()->getPendingCount(), 0u);
+    }
 
     HomeScreen* hub_ = nullptr;
 };
@@ -255,32 +273,19 @@ TEST_F(FriendsMFSTest, SelectAllTicksEveryBuiltRowAndTheRowsBuiltLater) {
 TEST_F(FriendsMFSTest, PicturesDownloadedFromTheServerReachTheirSlotsAndBrokenOnesAreLeft) {
     zozi_test::LoopbackHttpServer server;
     ASSERT_TRUE(server.ok());
-    const std::string picture = pngBytes(8, 8);
+    const std::string picture = zozi_test::pngBytes(8, 8);
     using Reply = zozi_test::LoopbackHttpServer::Reply;
     server.route("/pics/0.png", Reply{200, picture, {}, false, 0});
     server.route("/pics/1.png", Reply{200, "not a picture at all", {}, false, 0});
     server.route("/pics/3.png", Reply{200, picture, {}, true, 0});
     // 2.png answers 404.
-    // The pictures are asked for as the picker is built; held, so that no answer can arrive
-    // during the host's show sequence, before the placeholders are seen.
-    server.holdReplies();
-    Quorix::inAppFbFriends = playing(4, server.url("/pics"));
-    FriendsMFS* picker = openHelp();
-    ASSERT_NE(picker, nullptr);
     std::vector<engine::Sprite*> placeholders;
-    for (int i = 0; i < 4; ++i) {
-        placeholders.push_back(picker->rows[i / 2]->getPicture(i % 2));
-    }
+    FriendsMFS* picker = openHelpOverPictures(server, &placeholders);
+    ASSERT_NE(picker, nullptr);
     zozi_test::LogCapture logs;
     EXPECT_EQ(engine::network::HttpClient::getInstance()->getPendingCount(), 4u);
     server.releaseReplies();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (engine::network::HttpClient::getInstance()->getPendingCount() > 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(engine::network::HttpClient::getInstance()->getPendingCount(), 0u);
+    awaitPictures();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(server.hits("/pics/" + std::to_string(i) + ".png"), 1) << i;
     }
@@ -293,7 +298,38 @@ TEST_F(FriendsMFSTest, PicturesDownloadedFromTheServerReachTheirSlotsAndBrokenOn
     }
     EXPECT_TRUE(logs.contains("response code: 404"));
     EXPECT_EQ(logs.count("response failed"), 2u);
-    EXPECT_TRUE(logs.contains("did not decode"));
+    EXPECT_TRUE(
+        logs.contains("error buffer: the answer is not a picture that can be shown: data of "
+                      "20 bytes is not a known picture format"));
+}
+
+TEST_F(FriendsMFSTest, PicturesLargerThanASlotCanShowAreRefusedBeforeTheyAreDecoded) {
+    zozi_test::LoopbackHttpServer server;
+    ASSERT_TRUE(server.ok());
+    using Reply = zozi_test::LoopbackHttpServer::Reply;
+    const int side = FriendsMFS::kMaxPictureSide;
+    ASSERT_EQ(side, 512);
+    server.route("/pics/0.png", Reply{200, zozi_test::pngBytes(side, side), {}, false, 0});
+    server.route("/pics/1.png", Reply{200, zozi_test::pngBytes(side + 1, side), {}, false, 0});
+    server.route("/pics/2.png", Reply{200, zozi_test::pngBytes(side, side + 1), {}, false, 0});
+    // What a hostile link serves: a small file whose header claims 256 MiB of pixels.
+    server.route("/pics/3.png", Reply{200, zozi_test::pngWithHeader(8192, 8192), {}, false, 0});
+    std::vector<engine::Sprite*> placeholders;
+    FriendsMFS* picker = openHelpOverPictures(server, &placeholders);
+    ASSERT_NE(picker, nullptr);
+    zozi_test::LogCapture logs;
+    server.releaseReplies();
+    awaitPictures();
+    const bool shown[] = {true, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(picker->rows[i / 2]->getPicture(i % 2) != placeholders[i], shown[i]) << i;
+    }
+    EXPECT_EQ(logs.count("response failed"), 3u);
+    for (const char* refused :
+         {"PNG of 513x512 refused (at most 512x512)", "PNG of 512x513 refused (at most 512x512)",
+          "PNG of 8192x8192 refused (at most 512x512)"}) {
+        EXPECT_TRUE(logs.contains(refused)) << refused;
+    }
 }
 
 TEST_F(FriendsMFSTest, AnAnswerFindsItsSlotByItsTagAloneAndNeverAMissingOrChangedRow) {
@@ -301,8 +337,9 @@ TEST_F(FriendsMFSTest, AnAnswerFindsItsSlotByItsTagAloneAndNeverAMissingOrChange
     FriendsMFS* picker = openHelp();
     ASSERT_NE(picker, nullptr);
     engine::network::HttpClient::destroyInstance();  // nothing reaches the network
-    const std::string picture = pngBytes(4, 4);
-    auto answer = [&](const std::string& tag, const std::string& url) {
+    const std::string picture = zozi_test::pngBytes(4, 4);
+    // Answers as the client gives them: the body and the picture it decoded from it.
+    auto answer = [&](const std::string& tag, const std::string& url, bool decoded = true) {
         auto* request = engine::network::HttpRequest::create();
         request->setTag(tag);
         request->setUrl(url);
@@ -310,6 +347,12 @@ TEST_F(FriendsMFSTest, AnAnswerFindsItsSlotByItsTagAloneAndNeverAMissingOrChange
         response->setSucceed(true);
         response->setResponseCode(200);
         response->setResponseData(std::vector<char>(picture.begin(), picture.end()));
+        if (decoded) {
+            engine::Image* image = engine::Image::create();
+            ASSERT_TRUE(image->initWithImageData(
+                reinterpret_cast<const unsigned char*>(picture.data()), picture.size()));
+            response->setImage(image);
+        }
         picker->onImageDataRequestComplete(nullptr, response);
     };
     engine::Sprite* row3slot1 = picker->rows[3]->getPicture(1);
@@ -328,6 +371,12 @@ TEST_F(FriendsMFSTest, AnAnswerFindsItsSlotByItsTagAloneAndNeverAMissingOrChange
     answer("2", "http://pictures.example/elsewhere.png");
     EXPECT_EQ(picker->rows[1]->getPicture(0), row1slot0);
     EXPECT_EQ(logs.count("FriendsMFS:"), 6u);
+
+    // The picker decodes nothing itself: a body the client has not decoded shows nothing.
+    engine::Sprite* row2slot1 = picker->rows[2]->getPicture(1);
+    answer("5", "http://pictures.example/5.png", false);
+    EXPECT_EQ(picker->rows[2]->getPicture(1), row2slot1);
+    EXPECT_TRUE(logs.contains("FriendsMFS: the answer for friend 5 carries no decoded picture"));
 }
 
 TEST_F(FriendsMFSTest, AGiftGoesToTheTickedFriendsIsCachedForTheDayAndTheListLosesThem) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/FixtureFiles.h"
+#include "support/PictureBytes.h"
 #include "support/TestEnvironment.h"
 
 using engine::Image;
@@ -20,34 +21,6 @@ class ImageTest : public zozi_test::GameTest {
         GameTest::TearDown();
     }
 };
-
-uint32_t crc32(const std::string& bytes) {
-    uint32_t crc = 0xffffffffu;
-    for (unsigned char c : bytes) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-std::string bigEndian(uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-std::string chunk(const std::string& type, const std::string& data) {
-    std::string body = type + data;
-    return bigEndian(static_cast<uint32_t>(data.size())) + body + bigEndian(crc32(body));
-}
-
-// A well-formed PNG start announcing width x height, with a few bytes of data after it.
-std::string pngWithHeader(uint32_t width, uint32_t height) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) +
-           chunk("IHDR", bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5)) +
-           chunk("IDAT", std::string("\x78\x9c\x63\0\0", 5));
-}
 
 bool decode(Image* image, const std::string& bytes) {
     return image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -172,8 +145,8 @@ TEST_F(ImageTest, RefusesBadDataWithALogLineAndStaysEmpty) {
         {"text", "<html>not found</html>", "not a known picture format"},
         {"truncated", good.substr(0, good.size() / 2), "bad PNG data"},
         {"corrupted data", corrupt, "bad PNG"},
-        {"huge header", pngWithHeader(100000, 100000), "refused"},
-        {"zero width", pngWithHeader(0, 4), "PNG"},
+        {"huge header", zozi_test::pngWithHeader(100000, 100000), "refused"},
+        {"zero width", zozi_test::pngWithHeader(0, 4), "PNG"},
         {"jpeg start only", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10), "bad JPEG data"},
         {"truncated jpeg", jpeg.substr(0, jpeg.size() / 3), "bad JPEG data"},
         {"tiff header only", std::string("II*\0\x08\0\0\0", 8), "bad TIFF header"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "support/EngineFixture.h"
 #include "support/FixtureFiles.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/PictureBytes.h"
 
 using engine::network::HttpClient;
 using engine::network::HttpRequest;
@@ -29,6 +31,11 @@ struct Answer {
     std::string error;
     bool onMainThread = false;
     uint64_t frame = 0;
+    // The decoded picture of a picture request: its size and its top left pixel.
+    bool hasImage = false;
+    int width = 0;
+    int height = 0;
+    uint32_t topLeft = 0;
 };
 
 // A response target that records its answers and says when it is destroyed.
@@ -56,6 +63,12 @@ class Receiver : public engine::Ref {
         answer.error = response->getErrorBuffer();
         answer.onMainThread = std::this_thread::get_id() == mainThread;
         answer.frame = engine::Director::getInstance()->getTotalFrames();
+        if (engine::Image* image = response->getImage()) {
+            answer.hasImage = true;
+            answer.width = image->getWidth();
+            answer.height = image->getHeight();
+            answer.topLeft = image->pixelAt(0, 0);
+        }
         answers.push_back(answer);
     }
 
@@ -85,10 +98,12 @@ class HttpClientTest : public zozi_test::EngineTest {
         EngineTest::TearDown();
     }
 
-    HttpRequest* get(const std::string& url, const std::string& tag, engine::Ref* target) {
+    HttpRequest* get(const std::string& url, const std::string& tag, engine::Ref* target,
+                     int pictureSide = 0) {
         HttpRequest* request = HttpRequest::create();
         request->setUrl(url);
         request->setTag(tag);
+        request->setPictureSizeLimit(pictureSide, pictureSide);
         request->setResponseCallback(target, httpresponse_selector(Receiver::onAnswer));
         HttpClient::getInstance()->send(request);
         return request;
@@ -139,6 +154,71 @@ TEST_F(HttpClientTest, PictureArrivesOnTheMainThreadAtALaterFrameWithItsTag) {
     // Nothing more arrives later.
     step(5);
     EXPECT_EQ(receiver_->answers.size(), 1u);
+}
+
+TEST_F(HttpClientTest, APictureAskedForArrivesDecodedWithinItsSizeLimitAndFailsBeyondIt) {
+    struct Case {
+        const char* tag;
+        std::string body;
+        bool shown;
+        int width, height;
+        const char* error;
+    };
+    const std::string jpeg = zozi_test::readFile(zozi_test::fixturePath("engine/solid_8x8.jpg"));
+    const Case cases[] = {
+        {"png 3x2", picture_, true, 3, 2, ""},
+        {"tiff 3x2", zozi_test::readFile(zozi_test::fixturePath("engine/red_blue_3x2.tif")), true,
+         3, 2, ""},
+        {"png at the limit", zozi_test::pngBytes(4, 4), true, 4, 4, ""},
+        {"png too wide", zozi_test::pngBytes(5, 4), false, 0, 0,
+         "PNG of 5x4 refused (at most 4x4)"},
+        {"png too tall", zozi_test::pngBytes(4, 5), false, 0, 0,
+         "PNG of 4x5 refused (at most 4x4)"},
+        {"jpeg too large", jpeg, false, 0, 0, "JPEG of 8x8 refused (at most 4x4)"},
+        // Refused from its header alone: the broken data after it is never reached.
+        {"hostile header", zozi_test::pngWithHeader(8192, 8192), false, 0, 0,
+         "PNG of 8192x8192 refused (at most 4x4)"},
+        {"broken data", zozi_test::pngWithHeader(2, 2), false, 0, 0, "bad PNG data"},
+        {"not a picture", "<html>", false, 0, 0, "data of 6 bytes is not a known picture format"},
+    };
+    for (const Case& c : cases) {
+        std::string path = "/" + std::string(c.tag);
+        std::replace(path.begin(), path.end(), ' ', '-');
+        server_.route(path, Reply{200, c.body, {}, false, 0});
+        get(server_.url(path), c.tag, receiver_, 4);
+    }
+    // Without a limit the body is handed over undecoded.
+    server_.route("/plain", Reply{200, picture_, {}, false, 0});
+    get(server_.url("/plain"), "plain");
+    awaitAnswers(std::size(cases) + 1);
+    for (const Answer& answer : receiver_->answers) {
+        EXPECT_TRUE(answer.onMainThread);
+        if (answer.tag == "plain") {
+            EXPECT_TRUE(answer.succeed);
+            EXPECT_FALSE(answer.hasImage);
+            EXPECT_EQ(answer.body, picture_);
+            continue;
+        }
+        const Case& c = *std::find_if(std::begin(cases), std::end(cases),
+                                      [&](const Case& k) { return answer.tag == k.tag; });
+        EXPECT_EQ(answer.succeed, c.shown) << c.tag << ": " << answer.error;
+        EXPECT_EQ(answer.hasImage, c.shown) << c.tag;
+        EXPECT_EQ(answer.code, 200) << c.tag;
+        EXPECT_EQ(answer.width, c.width) << c.tag;
+        EXPECT_EQ(answer.height, c.height) << c.tag;
+        if (c.shown) {
+            EXPECT_EQ(answer.error, "") << c.tag;
+        } else {
+            EXPECT_TRUE(answer.body.empty()) << c.tag;
+            EXPECT_EQ(answer.error.rfind("the answer is not a picture that can be shown: ", 0), 0u)
+                << answer.error;
+            EXPECT_NE(answer.error.find(c.error), std::string::npos)
+                << c.tag << ": " << answer.error;
+        }
+    }
+    const Answer& png = *std::find_if(receiver_->answers.begin(), receiver_->answers.end(),
+                                      [](const Answer& a) { return a.tag == "png 3x2"; });
+    EXPECT_EQ(png.topLeft, 0xff0000ffu);
 }
 
 TEST_F(HttpClientTest, BrokenPictureArrivesButDoesNotDecode) {
@@ -204,6 +284,61 @@ TEST_F(HttpClientTest, SlowAnswerTimesOutAndFails) {
                 answer.error.find("Timeout") != std::string::npos)
         << answer.error;
     EXPECT_EQ(server_.hits("/slow.png"), 1);
+}
+
+TEST_F(HttpClientTest, ARequestQueuedBehindStalledOnesHasItsWholeTimeoutOnceSent) {
+    // Six stalled answers take every connection to the host; the seventh request waits for one
+    // and then has its own timeout, counted from when it goes out.
+    HttpClient::getInstance()->setTimeoutMs(700);
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "/stalled/" + std::to_string(i);
+        server_.route(path, Reply{200, picture_, {}, false, 5000});
+        get(server_.url(path), "stalled " + std::to_string(i));
+    }
+    server_.route("/good.png", Reply{200, picture_, {}, false, 0});
+    get(server_.url("/good.png"), "good");
+    awaitAnswers(7);
+    for (const Answer& answer : receiver_->answers) {
+        if (answer.tag == "good") {
+            EXPECT_TRUE(answer.succeed) << answer.error;
+            EXPECT_EQ(answer.body, picture_);
+            continue;
+        }
+        EXPECT_FALSE(answer.succeed) << answer.tag;
+        EXPECT_NE(answer.error.find("timed out"), std::string::npos) << answer.error;
+    }
+    EXPECT_EQ(receiver_->answers.back().tag, "good");
+    EXPECT_EQ(server_.hits("/good.png"), 1);
+}
+
+TEST_F(HttpClientTest, ARequestWaitingTooLongForAConnectionFailsUnsentSayingSo) {
+    HttpClient::getInstance()->setQueueTimeoutMs(300);
+    server_.holdReplies();
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "/held/" + std::to_string(i);
+        server_.route(path, Reply{200, "held", {}, false, 0});
+        get(server_.url(path), "held " + std::to_string(i));
+    }
+    server_.route("/queued", Reply{200, "queued", {}, false, 0});
+    get(server_.url("/queued"), "queued");
+    // Another host (the same server under another name) has connections of its own.
+    server_.route("/other", Reply{200, "other", {}, false, 0});
+    const std::string other = "http://localhost" + server_.url("/other").substr(16);
+    get(other, "other");
+    awaitAnswers(1);
+    const Answer& queued = receiver_->answers[0];
+    EXPECT_EQ(queued.tag, "queued");
+    EXPECT_FALSE(queued.succeed);
+    EXPECT_EQ(queued.code, 0);
+    EXPECT_EQ(queued.error, "timed out after 300 ms waiting for a free connection to its host");
+    EXPECT_EQ(server_.hits("/queued"), 0);
+    EXPECT_EQ(server_.hits("/other"), 1);
+
+    server_.releaseReplies();
+    awaitAnswers(8);
+    for (size_t i = 1; i < receiver_->answers.size(); ++i) {
+        EXPECT_TRUE(receiver_->answers[i].succeed) << receiver_->answers[i].tag;
+    }
 }
 
 TEST_F(HttpClientTest, LinksOtherThanHttpAreRefusedWithoutTouchingTheNetwork) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "base/FileUtils.h"
 #include "sam/AnimCache.h"
 #include "support/TestEnvironment.h"
@@ -103,6 +106,60 @@ TEST(AnimReaderTest, RefusesMalformedTextNamingTheLine) {
         std::string error;
         EXPECT_EQ(sam::AnimReader::parse(c.text, "/a/b.sam", &error), nullptr) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+TEST(AnimReaderTest, ManyPartsAndSectionsAreEachFoundByTheirOwnName) {
+    // Parts declared in an order unlike their names' order, keys given after all the parts,
+    // every third key before the part's earlier one.
+    const int kParts = 3000;
+    std::string text = "sam 1\nfps 30\n";
+    for (int i = 0; i < kParts; ++i) {
+        const int id = (i * 7919) % kParts;
+        text += "part p" + std::to_string(id) + " p.png " + std::to_string(id) + " 0\n";
+        text += "section s" + std::to_string(id) + " " + std::to_string(id) + " " +
+                std::to_string(id + 1) + "\n";
+    }
+    for (int id = 0; id < kParts; ++id) {
+        const std::string late =
+            "key p" + std::to_string(id) + " 20 " + std::to_string(id) + " 0 1 1 0 255\n";
+        const std::string early = "key p" + std::to_string(id) + " 10 0 0 1 1 0 255\n";
+        text += id % 3 == 0 ? late + early : early + late;
+    }
+    std::string error;
+    auto data = sam::AnimReader::parse(text, "/a/many.sam", &error);
+    ASSERT_NE(data, nullptr) << error;
+    ASSERT_EQ(data->parts.size(), static_cast<size_t>(kParts));
+    for (int id = 0; id < kParts; ++id) {
+        const std::string name = "p" + std::to_string(id);
+        const int index = data->findPart(name);
+        ASSERT_GE(index, 0) << name;
+        const sam::PartDef& part = data->parts[static_cast<size_t>(index)];
+        EXPECT_EQ(part.name, name);
+        ASSERT_EQ(part.keys.size(), 2u) << name;
+        EXPECT_EQ(part.keys[1].frame, 20) << name;
+        EXPECT_FLOAT_EQ(part.keys[1].pose.position.x, static_cast<float>(id)) << name;
+        const sam::SectionDef* section = data->findSection("s" + std::to_string(id));
+        ASSERT_NE(section, nullptr) << id;
+        EXPECT_EQ(section->first, id);
+    }
+    EXPECT_EQ(data->findPart("p" + std::to_string(kParts)), -1);
+    EXPECT_EQ(data->findSection("p0"), nullptr);
+
+    // A name or a key frame repeated far from its first use is still refused, at its own line.
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    const struct {
+        std::string extra;
+        const char* reason;
+    } repeats[] = {
+        {"part p1234 q.png\n", "part \"p1234\" declared twice"},
+        {"section s2999 0 1\n", "section \"s2999\" declared twice"},
+        {"key p17 20 0 0 1 1 0 9\n", "two keys of part \"p17\" at frame 20"},
+    };
+    for (const auto& repeat : repeats) {
+        error.clear();
+        EXPECT_EQ(sam::AnimReader::parse(text + repeat.extra, "/a/many.sam", &error), nullptr);
+        EXPECT_EQ(error, "line " + std::to_string(lines + 1) + ": " + repeat.reason);
     }
 }
 
