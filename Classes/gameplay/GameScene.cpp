@@ -510,9 +510,8 @@ void GameScene::resume() {
     if (m_pPauseScreen == nullptr) {
         return;
     }
-    m_pPauseScreen->hide();
-    if (!m_pPauseScreen->isBusy()) {
-        return;
+    if (!m_pPauseScreen->hide()) {
+        return;  // only its dialog closed: the pause screen stays open
     }
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     for (engine::Node* child : getChildren()) {

@@ -96,7 +96,8 @@ class GameScene : public engine::Layer,
     // introduction, the tutorial of stages 0 and 1 (story mode only).
     void setCurentStage(int stage, bool endless);
     void pause();
-    // Resumes once the pause screen has started hiding; a stage that is over stays over.
+    // Resumes once the pause screen closes (its hide sequence started, or it was hidden at once
+    // without one); not while only its dialog closes. A stage that is over stays over.
     void resume();
     // The app went to the background: the pause screen opens, unless something else holds the
     // screen (the selection overlay, the end of the stage, the tutorial, the open pause screen).

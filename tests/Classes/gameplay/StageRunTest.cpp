@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/gameplay/StageTest.h"
@@ -537,21 +538,10 @@ TEST_F(StageRunTest, GoldenRunOfTheFirstStage) {
     GameScene* stage = startStage(0);
     ASSERT_NE(stage, nullptr);
     for (int half = 0; half < 200 && stage->state != GameScene::OVER; ++half) {
-        engine::Vec2 at(170, 380);
-        float lowest = 400;  // the buttons of the top bar are above
-        for (Enemy* creature : creatures()) {
-            const engine::Rect box = creature->boundingBox();
-            if (!creature->m_isDead && creature->isVisible() && box.getMidY() < lowest) {
-                lowest = box.getMidY();
-                at = engine::Vec2(box.getMidX(), box.getMidY());
-            }
-        }
-        if (std::fabs(at.x - 160) < 1) {
-            at.x += 2;  // the centre line itself fires nothing
-        }
+        const engine::Vec2 at = nearestCreatureAim();
         PowerUp* chappal = stage->getPowerUp(0);
         if (chappal != nullptr && chappal->isReady() &&
-            stage->sugar >= static_cast<uint32_t>(chappal->getSugarCost()) && lowest < 300) {
+            stage->sugar >= static_cast<uint32_t>(chappal->getSugarCost()) && at.y < 300) {
             stage->p1Clicked(nullptr);
         }
         tap(at);
