@@ -529,6 +529,15 @@ void GameScene::resume() {
     }
 }
 
+void GameScene::addCreature(Enemy* creature) {
+    addChild(creature);
+    // A wave can start in the frame that paused the stage (the first-damage tip pauses in the
+    // creature pass): its creatures wait with the others.
+    if (state == PAUSED) {
+        holdNode(creature, true);
+    }
+}
+
 void GameScene::openPauseScreen() {
     if (m_pPauseScreen == nullptr) {
         return;

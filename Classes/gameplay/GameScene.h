@@ -260,6 +260,8 @@ class GameScene : public engine::Layer,
     void applyWallModel();
     // The pause screen opens: shown, and the stage paused.
     void openPauseScreen();
+    // A creature of a wave joins the field, paused when the stage is.
+    void addCreature(Enemy* creature);
 
     // The frame loop's parts.
     bool runCutScene();

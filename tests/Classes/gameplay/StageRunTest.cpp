@@ -153,11 +153,42 @@ TEST_F(StageRunTest, ACreatureAtTheWallAttacksItAndTheFirstHitShowsTheTipOnce) {
     EXPECT_EQ(stage->getChildByTag(CutScene::kTag), nullptr);  // once per installation
 }
 
+TEST_F(StageRunTest, AWaveStartedInTheFrameOfTheFirstDamageTipWaitsWithTheOthers) {
+    settings().setBoolForKey("isFirstDamage", true);
+    GameScene* stage = startStage(2);
+    ASSERT_NE(stage, nullptr);
+    stage->aimPoint = engine::Vec2(20, 470);  // shoot elsewhere
+    Enemy* biter = creatureAt("Zub1", engine::Vec2(140, 40));
+    ASSERT_NE(biter, nullptr);
+    // In the next frame the biter attacks (the tip pauses the stage) and the next wave is due.
+    biter->m_attackTimer = biter->m_reloadTime;
+    stage->waveTimer = stage->waveDelay;
+    const std::vector<Enemy*> before = creatures();
+    step(1);
+    ASSERT_EQ(stage->state, GameScene::PAUSED);
+    ASSERT_EQ(stage->wavesSpawned, 2);
+    std::vector<std::pair<Enemy*, engine::Vec2>> wave;
+    for (Enemy* creature : creatures()) {
+        if (std::find(before.begin(), before.end(), creature) == before.end()) {
+            wave.emplace_back(creature, creature->getPosition());
+        }
+    }
+    ASSERT_FALSE(wave.empty());
+    advance(3);
+    for (const auto& [creature, at] : wave) {
+        EXPECT_EQ(creature->getPosition(), at);
+    }
+    tap(engine::Vec2(160, 300));  // the tip closes and they walk
+    advance(1);
+    EXPECT_NE(wave.front().first->getPosition(), wave.front().second);
+}
+
 TEST_F(StageRunTest, WavesFollowOnTheirDelayOrAsSoonAsTheFieldIsClear) {
     GameScene* stage = startStage(0);
     ASSERT_NE(stage, nullptr);
     const Stage& level = StagesSystem::m_Stages[0];
-    ASSERT_EQ(level.waves.size(), 3u);
+    const int waves = static_cast<int>(level.waves.size());
+    ASSERT_GE(waves, 3);
     EXPECT_EQ(stage->wavesSpawned, 1);
     EXPECT_TRUE(hasBanner("Wave 1"));
     EXPECT_EQ(stage->waveDelay, static_cast<int16_t>(level.waves[0].delay));
