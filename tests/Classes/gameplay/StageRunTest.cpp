@@ -199,12 +199,14 @@ TEST_F(StageRunTest, WavesFollowOnTheirDelayOrAsSoonAsTheFieldIsClear) {
     ASSERT_GT(living(), 0u);
     advance(0.2f);
     EXPECT_EQ(stage->wavesSpawned, 2);
-    EXPECT_NEAR(stage->stageProgress->getPercentage(), 100 - 100.0f / 3, 0.01);
-    // On a clear field: the last wave comes at once, as "Final Wave".
-    clearField();
-    step(2);
-    EXPECT_EQ(stage->wavesSpawned, 3);
-    EXPECT_TRUE(hasBanner("Final Wave"));
+    EXPECT_NEAR(stage->stageProgress->getPercentage(), 100 - 100.0f / waves, 0.01);
+    // On a clear field: the next wave comes at once, the last one as "Final Wave".
+    for (int next = 3; next <= waves; ++next) {
+        clearField();
+        step(2);
+        EXPECT_EQ(stage->wavesSpawned, next);
+        EXPECT_EQ(hasBanner("Final Wave"), next == waves);
+    }
     // With every wave started, the stage is won in the first frame without a creature.
     clearField();
     step(2);
@@ -526,7 +528,8 @@ TEST_F(StageRunTest, WavesStartSilentWithoutAListOfWaveSounds) {
         }
         EXPECT_EQ(stage->state, GameScene::OVER);
         EXPECT_TRUE(stage->resultScreen->won);
-        EXPECT_EQ(log.count("\"wave_start\" is not a list of sounds"), 3u);  // once a wave
+        EXPECT_EQ(log.count("\"wave_start\" is not a list of sounds"),
+                  StagesSystem::m_Stages[0].waves.size());  // once a wave
         EXPECT_EQ(audio()->effectPlayCount(sound), 0u);
         advance(3);
     }
@@ -598,7 +601,7 @@ TEST_F(StageRunTest, GoldenRunOfTheFirstStage) {
                         stage->resultScreen->won,
                         total(POWERUP_USED),
                         stage->sugar};
-    const Record want = {GameScene::OVER, 3, 9, 9, 100, 256, true, 0, 12};
+    const Record want = {GameScene::OVER, 4, 14, 13, 100, 256, true, 1, 11};
     EXPECT_EQ(got.state, want.state);
     EXPECT_EQ(got.waves, want.waves);
     EXPECT_EQ(got.kills, want.kills);
