@@ -580,11 +580,13 @@ void GameScene::keyBackClicked() {
         overlay->playCLicked(nullptr);
         return;
     }
-    if (isTutorialHolding()) {
-        return;
-    }
+    // The result screen answers at any tutorial step: a stage that ends in the middle of a
+    // tutorial (an auto power-up in slot 0 keeps the first one looping) is left from it.
     if (resultScreen != nullptr && resultScreen->isVisible() && state == OVER) {
         resultScreen->homeClicked(nullptr);
+        return;
+    }
+    if (isTutorialHolding()) {
         return;
     }
     if (engine::Node* endless = getChildByTag(kEndlessResultTag)) {

@@ -181,6 +181,9 @@ class GameScene : public engine::Layer,
     void runFtuepower();
     void runShowTapToBuy();
     void runShowMarbles();
+    // The second tutorial is over (the sugar button at its last step, or a purchase before):
+    // the overlay hides, "ShowMabrlesFtue" := false, and a paused stage plays on.
+    void endSugarTutorial();
     // Tutorial steps during which the background and the back key leave the stage alone.
     bool isTutorialHolding() const { return tutorialStep >= 6 && tutorialStep <= 17; }
 
