@@ -296,13 +296,14 @@ TEST_F(GameSceneTutorialTest, NoControlAtAnyTutorialStepLeavesThePlayerStuck) {
         int stage;
         Inventory::Items slot1;
         Inventory::Items slot2;
+        uint32_t coins;  // none on the second stage: its tutorial tops them up
         std::vector<int16_t> steps;
     };
     const Tutorial tutorials[] = {
-        {0, Inventory::CHAPPAL_OF_DEATH, Inventory::DOG, {1, 3, 4, 5, 7, 8, 9}},
+        {0, Inventory::CHAPPAL_OF_DEATH, Inventory::DOG, 100, {1, 3, 4, 5, 7, 8, 9}},
         // Only a placed power-up reaches step 9.
-        {0, Inventory::KULFI, Inventory::CRACKER, {1, 3, 4, 5, 7, 8}},
-        {1, Inventory::CHAPPAL_OF_DEATH, Inventory::DOG, {10, 11, 12, 13, 14, 15, 16, 17}},
+        {0, Inventory::KULFI, Inventory::CRACKER, 100, {1, 3, 4, 5, 7, 8}},
+        {1, Inventory::CHAPPAL_OF_DEATH, Inventory::DOG, 0, {10, 11, 12, 13, 14, 15, 16, 17}},
     };
     for (const Tutorial& tutorial : tutorials) {
         for (int16_t at : tutorial.steps) {
@@ -313,7 +314,7 @@ TEST_F(GameSceneTutorialTest, NoControlAtAnyTutorialStepLeavesThePlayerStuck) {
                 SetUp();
                 settings().setBoolForKey("ShowFtue", true);
                 settings().setBoolForKey("ShowMabrlesFtue", true);
-                Inventory::setItemCount(Inventory::COINS, 0);  // the second tutorial tops up
+                Inventory::setItemCount(Inventory::COINS, tutorial.coins);
                 GameScene* stage = buildStage(tutorial.stage);
                 ASSERT_NE(stage, nullptr);
                 overlay()->m_slot1 =
