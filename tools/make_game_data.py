@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's stand-in data: assets/GameConfig.json (tuning), assets/Stages.json (the
-fallback level data: 75 stages in ten areas, each area ending in a boss stage),
-assets/Achievements.plist, and the samples of the lists the Java side places in the writable
+fallback level data: 75 stages in ten areas, each area ending in a boss stage, the first one
+long enough for its tutorial), assets/Achievements.plist, and the samples of the lists the Java side places in the writable
 directory, assets/desktop/QuestList.plist and assets/desktop/DailyBonusList.plist.
 
 Only the standard library; the output is deterministic, so re-running it gives the same files.
@@ -140,7 +140,7 @@ def game_config():
             # Kulfi freezes: its hit does no damage, it stuns.
             damage = 0 if name == "Kulfi Freeze" else 30 + i * 5 + level * 10
             entry = {"duration": 2.0 + level * 0.5, "reloadtime": 12.0 - level,
-                     "damage": damage, "sugar": 20 + i * 5,
+                     "damage": damage, "sugar": FIRST_POWERUP_SUGAR if i == 0 else 20 + i * 5,
                      "aoe": 60 + level * 10, "cost": 0 if level == 0 else 300 * (i + 1) * level}
             if level == 3:
                 entry["skuid"] = "SKU_VNT_00%d" % sku
@@ -177,8 +177,17 @@ def game_config():
     return config
 
 
+# The first stage holds the power-up lesson, which waits until the sugar pays for the first
+# power-up: a fourth small wave and a cheaper first power-up let a player who only shoots earn it
+# with creatures still on the field to use it on. The extra wave is drawn apart, so every other
+# stage stays as it was.
+FIRST_STAGE_EXTRA_PATTERNS = [8]
+FIRST_POWERUP_SUGAR = 10
+
+
 def stages():
     rng = random.Random(2024)
+    extra_rng = random.Random(1)
     all_stages = []
     areas = []
     start = 0
@@ -200,6 +209,14 @@ def stages():
                     "delay": round(6.0 + rng.random() * 4.0 - area * 0.2, 1),
                     "probabilities": [{"jtype": t, "prob": p} for t, p in zip(kinds, probs)],
                 })
+            if stage_index == 0:
+                for pattern in FIRST_STAGE_EXTRA_PATTERNS:
+                    waves.append({
+                        "pattern": pattern,
+                        "delay": round(7.0 + extra_rng.random() * 2.0, 1),
+                        "probabilities": [{"jtype": "Zub1", "prob": 50},
+                                          {"jtype": "Tobrel1", "prob": 50}],
+                    })
             rewards = [{"reward": "COINS", "count": 50 + stage_index * 10}]
             if boss_stage:
                 waves.append({"pattern": 0, "delay": 12.0,

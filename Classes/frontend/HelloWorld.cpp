@@ -19,6 +19,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "frontend/LoadScreen.h"
 #include "frontend/StoryBoard.h"
 #include "sam/AnimNode.h"
 #include "ui/CustomShaderHandler.h"
@@ -125,11 +126,19 @@ void HelloWorld::leave() {
                   static_cast<unsigned long>(Inventory::getItemCount(Inventory::COINS)),
                   static_cast<unsigned long>(Inventory::getItemCount(Inventory::PREMIUM_COINS)));
     LeanPlumVariable::leanplumSetUserAttributes(attributes);
-    engine::Scene* next = engine::Scene::create();
     if (StoryBoard* story = StoryBoard::getLayer()) {
+        engine::Scene* next = engine::Scene::create();
         next->addChild(story);
+        engine::Director::getInstance()->replaceScene(next);
+        return;
     }
-    engine::Director::getInstance()->replaceScene(next);
+    // An empty scene would leave the player nothing to press: the title screen follows.
+    engine::log("HelloWorld: no intro story; the title screen follows");
+    if (LoadScene* title = LoadScreen::getScene()) {
+        engine::Director::getInstance()->replaceScene(title);
+        return;
+    }
+    engine::log("HelloWorld: no title screen either; the splash stays");
 }
 
 void HelloWorld::menuCloseCallback(engine::Ref* /*sender*/) {

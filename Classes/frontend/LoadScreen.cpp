@@ -220,14 +220,18 @@ void LoadScreen::listenBackToForeground(engine::Ref* /*object*/) {
 }
 
 void LoadScreen::PlayClicked(engine::Ref* /*sender*/) {
+    SoundEffects::playSound("button");
+    HomeScene* hub = HomeScreen::getScene();
+    if (hub == nullptr) {
+        // The buttons stay on, so the title screen is not left dead.
+        engine::log("LoadScreen::PlayClicked: no hub; the title screen stays");
+        return;
+    }
     if (m_playButton != nullptr) {
         m_playButton->setEnabled(false);
     }
     enableMenus(false);
-    SoundEffects::playSound("button");
-    if (HomeScene* hub = HomeScreen::getScene()) {
-        engine::Director::getInstance()->replaceScene(hub);
-    }
+    engine::Director::getInstance()->replaceScene(hub);
 }
 
 void LoadScreen::facebookClicked(engine::Ref* /*sender*/) {

@@ -514,9 +514,8 @@ void GameScene::resume() {
     if (m_pPauseScreen == nullptr) {
         return;
     }
-    m_pPauseScreen->hide();
-    if (!m_pPauseScreen->isBusy()) {
-        return;
+    if (!m_pPauseScreen->hide()) {
+        return;  // only its dialog closed: the pause screen stays open
     }
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     for (engine::Node* child : getChildren()) {
@@ -531,6 +530,15 @@ void GameScene::resume() {
     // stage that is over is not played again.
     if (state != OVER) {
         state = PLAYING;
+    }
+}
+
+void GameScene::addCreature(Enemy* creature) {
+    addChild(creature);
+    // A wave can start in the frame that paused the stage (the first-damage tip pauses in the
+    // creature pass): its creatures wait with the others.
+    if (state == PAUSED) {
+        holdNode(creature, true);
     }
 }
 
@@ -576,11 +584,13 @@ void GameScene::keyBackClicked() {
         overlay->playCLicked(nullptr);
         return;
     }
-    if (isTutorialHolding()) {
-        return;
-    }
+    // The result screen answers at any tutorial step: a stage that ends in the middle of a
+    // tutorial (an auto power-up in slot 0 keeps the first one looping) is left from it.
     if (resultScreen != nullptr && resultScreen->isVisible() && state == OVER) {
         resultScreen->homeClicked(nullptr);
+        return;
+    }
+    if (isTutorialHolding()) {
         return;
     }
     if (engine::Node* endless = getChildByTag(kEndlessResultTag)) {

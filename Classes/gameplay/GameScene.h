@@ -96,7 +96,8 @@ class GameScene : public engine::Layer,
     // introduction, the tutorial of stages 0 and 1 (story mode only).
     void setCurentStage(int stage, bool endless);
     void pause();
-    // Resumes once the pause screen has started hiding; a stage that is over stays over.
+    // Resumes once the pause screen closes (its hide sequence started, or it was hidden at once
+    // without one); not while only its dialog closes. A stage that is over stays over.
     void resume();
     // The app went to the background: the pause screen opens, unless something else holds the
     // screen (the selection overlay, the end of the stage, the tutorial, the open pause screen).
@@ -188,6 +189,9 @@ class GameScene : public engine::Layer,
     void runFtuepower();
     void runShowTapToBuy();
     void runShowMarbles();
+    // The second tutorial is over (the sugar button at its last step, or a purchase before):
+    // the overlay hides, "ShowMabrlesFtue" := false, and a paused stage plays on.
+    void endSugarTutorial();
     // Tutorial steps during which the background and the back key leave the stage alone.
     bool isTutorialHolding() const { return tutorialStep >= 6 && tutorialStep <= 17; }
 
@@ -269,6 +273,8 @@ class GameScene : public engine::Layer,
     void applyWallModel();
     // The pause screen opens: shown, and the stage paused.
     void openPauseScreen();
+    // A creature of a wave joins the field, paused when the stage is.
+    void addCreature(Enemy* creature);
 
     // The frame loop's parts.
     bool runCutScene();

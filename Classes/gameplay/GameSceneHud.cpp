@@ -130,7 +130,9 @@ void GameScene::pressPowerUp(int slot) {
         glowSprites[slot]->stopAllActions();
         glowSprites[slot]->setVisible(false);
     }
-    if (slot == 0 && (tutorialStep == 7 || tutorialStep == 8)) {
+    // Either button ends the power-up hint's pause: the stage only goes on in a running frame,
+    // and a power-up used from the other slot would otherwise leave it paused.
+    if (tutorialStep == 7 || tutorialStep == 8) {
         resume();
     }
     if (powerUp->isAuto()) {
@@ -332,12 +334,7 @@ void GameScene::buySugar(engine::Ref* /*sender*/) {
         return;
     }
     if (tutorialStep == 17) {
-        tutorialStep = 18;
-        if (ftueNode != nullptr) {
-            ftueNode->setVisible(false);
-        }
-        engine::UserDefault::getInstance().setBoolForKey("ShowMabrlesFtue", false);
-        resume();
+        endSugarTutorial();
     }
     SoundEffects::playSound("button");
     if (getChildByTag(kSelectionTag) != nullptr) {
@@ -358,6 +355,11 @@ void GameScene::buySugar(engine::Ref* /*sender*/) {
     }
     const engine::Rect counter = scoreCounteNode->boundingBox();
     if (coins >= static_cast<uint32_t>(kCoinsForSugar)) {
+        if (tutorialStep >= 10 && tutorialStep <= 15) {
+            // Bought before the lesson asks: it is learnt, and the coins it tops up are spent,
+            // so its last step, which only the sugar button ends, would wait for ever.
+            endSugarTutorial();
+        }
         Inventory::setItemCount(Inventory::COINS, coins - kCoinsForSugar);
         refreshSugarButton();
         engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("Coins_Icon.png");

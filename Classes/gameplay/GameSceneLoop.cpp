@@ -493,6 +493,12 @@ void GameScene::ccTouchesBegan(const engine::TouchSet& touches) {
         return;  // the stage is settled: nothing is aimed or placed any more
     }
     engine::Touch* touch = touches.front();
+    if (state == PAUSED && m_pPauseScreen != nullptr && m_pPauseScreen->isVisible()) {
+        // The open pause screen closes on a touch at any tutorial step: the pause button and
+        // the back key cannot close it while the stage is paused or a tutorial holds them.
+        resume();
+        return;
+    }
     if (tutorialStep == 13) {
         tutorialStep = 14;
         if (ftueNode != nullptr) {
@@ -567,9 +573,14 @@ bool GameScene::placePendingPowerUp(const engine::Vec2& touch) {
         }
         powerUp->activate();
         deductPowerUpCost(pendingSlot);
-        // Only the first tutorial moves on by this placement.
+        // Only the first tutorial moves on by this placement. Its end comes in a running
+        // frame: a placement during the hint's pause (a button pressed before it showed) plays
+        // on.
         if (tutorialStep >= 1 && tutorialStep <= 8) {
             tutorialStep = 9;
+            if (state == PAUSED) {
+                resume();
+            }
         }
         placed = true;
     }

@@ -15,6 +15,7 @@
 #include "engine/ActionInterval.h"
 #include "frontend/SceneFile.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/PowerUp.h"
 #include "ui/SceneBinding.h"
 #include "ui/UiUtils.h"
 
@@ -50,6 +51,9 @@ void GameScene::addFtueLayer() {
 }
 
 void GameScene::ftueHandler() {
+    if (state == OVER) {
+        return;  // a hint that paused now would hold the result screen's delay for ever
+    }
     switch (tutorialStep) {
         case 1:
             if (isEnemyInTheMiddle()) {
@@ -61,7 +65,9 @@ void GameScene::ftueHandler() {
             }
             break;
         case 5:
-            if (hasEnoughSugar()) {
+            // The hint pauses the stage until button 1 is pressed: it waits for a button that
+            // can be pressed, since a power-up does not reload while the stage is paused.
+            if (hasEnoughSugar() && powerUps[0]->isReady()) {
                 showNode(ftueNode, true);
                 tutorialStep = 6;
                 runFtuepower();
@@ -94,6 +100,15 @@ void GameScene::ftueHandler() {
             break;
         default:
             break;
+    }
+}
+
+void GameScene::endSugarTutorial() {
+    tutorialStep = 18;
+    showNode(ftueNode, false);
+    engine::UserDefault::getInstance().setBoolForKey("ShowMabrlesFtue", false);
+    if (state == PAUSED) {
+        resume();
     }
 }
 

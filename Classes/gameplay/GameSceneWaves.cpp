@@ -97,7 +97,7 @@ void GameScene::waveGenerator() {
                win.height * 0.75f, GameConfig::ScaleFactorForUIMin);
     for (Enemy* creature : creatures) {
         creature->MoveTowardsBase();
-        addChild(creature);
+        addCreature(creature);
     }
     if (stageProgress != nullptr) {
         stageProgress->setPercentage(getCurrentProgress());
@@ -394,7 +394,7 @@ void GameScene::endLessGenerator() {
         creature->setFactorsForEndlessMode(healthFactor, reloadFactor, damageFactor, speedFactor,
                                            params.globboSpeedCap);
         creature->MoveTowardsBase();
-        addChild(creature);
+        addCreature(creature);
     }
     waveDelay = static_cast<int16_t>(stage->waves[static_cast<size_t>(wavesSpawned)].delay);
     ++wavesSpawned;

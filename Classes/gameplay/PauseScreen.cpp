@@ -169,22 +169,24 @@ void PauseScreen::questStart() {
     updateQuestData();
 }
 
-void PauseScreen::hide() {
+bool PauseScreen::hide() {
     SoundEffects::playSound("close");
     if (confirmationDialog != nullptr) {
         resumeGameClicked(nullptr);
         busy = false;
-        return;
+        return false;
     }
     const char* sequence = heading != nullptr && heading->getString() != "PAUSE" ? "hideQuest"
                            : questHasTasks()                                     ? "hideWithQuest"
                                                                                  : "hide";
-    busy = true;
-    if (!runSequence(sequence)) {
-        // Without its sequence the overlay still closes, and the stage still resumes.
+    busy = runSequence(sequence);
+    if (!busy) {
+        // Without its sequence the overlay still closes, and the stage still resumes; no
+        // sequence end will come to clear a busy flag, so the pause button stays free.
         engine::log("PauseScreen::hide: no sequence %s; hidden at once", sequence);
         setVisible(false);
     }
+    return true;
 }
 
 void PauseScreen::animFinished() {

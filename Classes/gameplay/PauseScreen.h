@@ -51,8 +51,9 @@ class PauseScreen : public engine::Node,
     void setAnimationManager(engine::ccb::AnimationManager* manager);
 
     void show();
-    // Closes the open dialog, or starts hiding the overlay (busy afterwards).
-    void hide();
+    // Closes the open dialog (false), or starts hiding the overlay (busy until its sequence
+    // ends; true). Without its hide sequence the overlay is hidden at once and is not busy (true).
+    bool hide();
     void questStart();
     // Restarts timed-out tasks and refreshes their rows; called by the play layer every frame.
     // (The node's own per-frame update, never scheduled here, stays visible beside it.)

@@ -2,8 +2,10 @@
 // The fixture of the front end's screens: a fresh director (EngineTest) over the shipped assets
 // and configuration, every static of the game back to its process start, and a recording host
 // that answers like a phone with 5 lives, 30 minutes to the next life, no network and
-// notifications on. Helpers tap menu items where the player sees them and count sounds by key.
+// notifications on. Helpers tap menu items where the player sees them, count sounds by key and
+// swap in assets that lack a file or some members of a scene file.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,52 @@ class FrontendTest : public EngineTest {
         return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
     void tapNode(const engine::Node* node) { tap(centreOf(node)); }
+
+    // Points the asset path at a copy of the shipped assets (links to them) that lacks the file
+    // (a path under the assets, at most one folder deep); returns the copy's directory.
+    std::string useAssetsLacking(const std::string& file) {
+        namespace fs = std::filesystem;
+        const std::string copy = writable_ + "/assets";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        const fs::path changed = fs::path(file).begin()->string();
+        for (const auto& entry : fs::directory_iterator(ZOZI_SOURCE_ASSETS)) {
+            if (entry.path().filename() != changed) {
+                fs::create_symlink(entry.path(), copy + "/" + entry.path().filename().string());
+            }
+        }
+        if (changed != file) {  // a file in a folder: the folder's other files stay shared
+            const fs::path folder = fs::path(ZOZI_SOURCE_ASSETS) / changed;
+            fs::create_directories(copy + "/" + changed.string());
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                fs::create_symlink(entry.path(),
+                                   fs::path(copy) / changed / entry.path().filename());
+            }
+            fs::remove(copy + "/" + file);
+        }
+        engine::FileUtils::setAssetPath(copy);
+        return copy;
+    }
+    // The same copy with the scene file in place, each quoted name in it (a member, a sequence
+    // and its animations) renamed "gone" wherever it stands; false (with a failure) when the
+    // file lacks one of them.
+    bool useAssetsWithout(const std::string& file, const std::vector<std::string>& names) {
+        const std::string copy = useAssetsLacking(file);
+        std::string text = readFile(std::string(ZOZI_SOURCE_ASSETS) + "/" + file);
+        for (const std::string& name : names) {
+            const std::string quoted = "\"" + name + "\"";
+            size_t at = text.find(quoted);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << file << " has no " << name;
+                return false;
+            }
+            for (; at != std::string::npos; at = text.find(quoted, at)) {
+                text.replace(at, quoted.size(), "\"gone\"");
+            }
+        }
+        writeFile(copy + "/" + file, text);
+        return true;
+    }
 };
 
 }  // namespace zozi_test

@@ -171,6 +171,37 @@ TEST_F(StartupTest, ASplashWithoutItsLogoLeavesOnceTheLevelFilesAreReady) {
     EXPECT_NE(running<StoryBoard>(), nullptr);
 }
 
+// A scene file that cannot be read never leaves a screen without anything to press: the game
+// goes on to the next screen, or the screen stays working.
+TEST_F(StartupTest, WithoutTheIntroStoryTheSplashGoesOnToTheTitleScreen) {
+    useAssetsLacking(StoryBoard::kFile);
+    zozi_test::LogCapture log;
+    runScene(HelloWorld::scene());
+    filesReady();
+    EXPECT_NE(stepUntil<LoadScreen>(5.0f), nullptr);
+    EXPECT_TRUE(log.contains("HelloWorld: no intro story; the title screen follows"));
+}
+
+TEST_F(StartupTest, WithoutTheHubThePlayButtonOfTheTitleStaysWorking) {
+    filesReady();
+    runScene(LoadScreen::getScene());
+    LoadScreen* title = running<LoadScreen>();
+    ASSERT_NE(title, nullptr);
+    useAssetsLacking(HomeScreen::kFile);
+    {
+        zozi_test::LogCapture log;
+        title->PlayClicked(nullptr);
+        step(1);
+        EXPECT_EQ(running<LoadScreen>(), title);
+        EXPECT_TRUE(title->m_playButton->isEnabled());
+        EXPECT_TRUE(log.contains("LoadScreen::PlayClicked: no hub; the title screen stays"));
+    }
+    engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);  // the file is back: play goes on
+    title->PlayClicked(nullptr);
+    step(1);
+    EXPECT_NE(running<HomeScreen>(), nullptr);
+}
+
 TEST_F(StartupTest, ALaterRunLoadsTheSavesAndTellsTheirBalancesEvenWhenZero) {
     Inventory::unlockItem(Inventory::WEAPON2);
     ASSERT_TRUE(Inventory::save());

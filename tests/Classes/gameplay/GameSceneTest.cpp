@@ -228,6 +228,27 @@ TEST_F(GameSceneTest, AResumeThatDoesNotHideThePauseScreenLeavesTheStagePaused) 
     EXPECT_EQ(host_.countOf("consumeLife"), 0u);
 }
 
+// Without its hide sequence the pause screen closes at once, and no sequence end is left to
+// free the pause button.
+TEST_F(GameSceneTest, APauseScreenWithoutItsHideSequenceClosesAtOnceAndPausesAgain) {
+    ASSERT_TRUE(useAssetsWithout("GamePlay/PauseScreen.ccbi", {"hide"}));
+    zozi_test::LogCapture log;
+    GameScene* stage = startStage(2);
+    ASSERT_NE(stage, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        stage->pauseClicked(nullptr);
+        EXPECT_EQ(stage->state, GameScene::PAUSED);
+        EXPECT_TRUE(stage->m_pPauseScreen->isVisible());
+        advance(0.3f);  // "appear" has ended
+        pressBack();
+        EXPECT_EQ(stage->state, GameScene::PLAYING);
+        EXPECT_FALSE(stage->m_pPauseScreen->isVisible());
+        step(1);
+    }
+    EXPECT_TRUE(log.contains("no sequence hide; hidden at once"));
+}
+
 TEST_F(GameSceneTest, APlayerWith49CoinsSeesTheSugarButtonDisabled) {
     Inventory::setItemCount(Inventory::COINS, 49);
     GameScene* stage = buildStage(2);

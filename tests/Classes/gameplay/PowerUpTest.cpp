@@ -88,13 +88,14 @@ TEST_F(PowerUpTest, ReadsItsLevelAndTheBuffs) {
         int movement;
         bool isAuto;
     };
-    // Power-up i at level L: damage 30 + 5i + 10L (Kulfi 0), sugar 20 + 5i, aoe 60 + 10L.
+    // Power-up i at level L: damage 30 + 5i + 10L (Kulfi 0), sugar 20 + 5i (the first one 10),
+    // aoe 60 + 10L.
     const Case cases[] = {
-        {Inventory::CHAPPAL_OF_DEATH, 0, 0, 0, 0.03, 30, 20, 60, PowerUp::STRAIGHT, false},
+        {Inventory::CHAPPAL_OF_DEATH, 0, 0, 0, 0.03, 30, 10, 60, PowerUp::STRAIGHT, false},
         {Inventory::DOG, 2, 3, 0, 0.03, 63, 25, 80, PowerUp::ZIGZAG, false},  // 55 + 3 x 2.75
         {Inventory::KULFI, 1, 0, 0, 0.03, 0, 30, 70, PowerUp::NONE, true},
-        // 12 cost buffs count as 10: int(20 - 10 x 1.0).
-        {Inventory::CHAPPAL_OF_DEATH, 0, 0, 12, 0.05, 30, 10, 60, PowerUp::STRAIGHT, false},
+        // 12 cost buffs count as 10: int(10 - 10 x 0.5).
+        {Inventory::CHAPPAL_OF_DEATH, 0, 0, 12, 0.05, 30, 5, 60, PowerUp::STRAIGHT, false},
         // A cost pushed below zero would raise the sugar.
         {Inventory::CHAPPAL_OF_DEATH, 0, 0, 10, 0.2, 30, 0, 60, PowerUp::STRAIGHT, false},
         // A level past the last record reads the last record.

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/gameplay/StageTest.h"
@@ -80,23 +80,6 @@ class StageRunTest : public zozi_test::StageTest {
         layer()->enemyProjectileReached(shot);
     }
     size_t countSound(const char* key) { return soundCount(key); }
-    // The middle of the living creature nearest the wall below the height, else `otherwise`;
-    // never on the centre line, where the weapon fires nothing.
-    engine::Vec2 nearestCreature(float below, engine::Vec2 otherwise) const {
-        engine::Vec2 at = otherwise;
-        float lowest = below;
-        for (Enemy* creature : creatures()) {
-            const engine::Rect box = creature->boundingBox();
-            if (!creature->m_isDead && creature->isVisible() && box.getMidY() < lowest) {
-                lowest = box.getMidY();
-                at = engine::Vec2(box.getMidX(), box.getMidY());
-            }
-        }
-        if (std::fabs(at.x - 160) < 1) {
-            at.x += 2;
-        }
-        return at;
-    }
     // The daily bonus with the shipped sample list (today: three mystery creatures for 100
     // coins) and no stored state, on as after a stage of an earlier run.
     DailyBonusSystem* dailyBonusOn() {
@@ -216,11 +199,42 @@ TEST_F(StageRunTest, ACreatureAtTheWallAttacksItAndTheFirstHitShowsTheTipOnce) {
     EXPECT_EQ(stage->getChildByTag(CutScene::kTag), nullptr);  // once per installation
 }
 
+TEST_F(StageRunTest, AWaveStartedInTheFrameOfTheFirstDamageTipWaitsWithTheOthers) {
+    settings().setBoolForKey("isFirstDamage", true);
+    GameScene* stage = startStage(2);
+    ASSERT_NE(stage, nullptr);
+    stage->aimPoint = engine::Vec2(20, 470);  // shoot elsewhere
+    Enemy* biter = creatureAt("Zub1", engine::Vec2(140, 40));
+    ASSERT_NE(biter, nullptr);
+    // In the next frame the biter attacks (the tip pauses the stage) and the next wave is due.
+    biter->m_attackTimer = biter->m_reloadTime;
+    stage->waveTimer = stage->waveDelay;
+    const std::vector<Enemy*> before = creatures();
+    step(1);
+    ASSERT_EQ(stage->state, GameScene::PAUSED);
+    ASSERT_EQ(stage->wavesSpawned, 2);
+    std::vector<std::pair<Enemy*, engine::Vec2>> wave;
+    for (Enemy* creature : creatures()) {
+        if (std::find(before.begin(), before.end(), creature) == before.end()) {
+            wave.emplace_back(creature, creature->getPosition());
+        }
+    }
+    ASSERT_FALSE(wave.empty());
+    advance(3);
+    for (const auto& [creature, at] : wave) {
+        EXPECT_EQ(creature->getPosition(), at);
+    }
+    tap(engine::Vec2(160, 300));  // the tip closes and they walk
+    advance(1);
+    EXPECT_NE(wave.front().first->getPosition(), wave.front().second);
+}
+
 TEST_F(StageRunTest, WavesFollowOnTheirDelayOrAsSoonAsTheFieldIsClear) {
     GameScene* stage = startStage(0);
     ASSERT_NE(stage, nullptr);
     const Stage& level = StagesSystem::m_Stages[0];
-    ASSERT_EQ(level.waves.size(), 3u);
+    const int waves = static_cast<int>(level.waves.size());
+    ASSERT_GE(waves, 3);
     EXPECT_EQ(stage->wavesSpawned, 1);
     EXPECT_TRUE(hasBanner("Wave 1"));
     EXPECT_EQ(stage->waveDelay, static_cast<int16_t>(level.waves[0].delay));
@@ -231,12 +245,14 @@ TEST_F(StageRunTest, WavesFollowOnTheirDelayOrAsSoonAsTheFieldIsClear) {
     ASSERT_GT(living(), 0u);
     advance(0.2f);
     EXPECT_EQ(stage->wavesSpawned, 2);
-    EXPECT_NEAR(stage->stageProgress->getPercentage(), 100 - 100.0f / 3, 0.01);
-    // On a clear field: the last wave comes at once, as "Final Wave".
-    clearField();
-    step(2);
-    EXPECT_EQ(stage->wavesSpawned, 3);
-    EXPECT_TRUE(hasBanner("Final Wave"));
+    EXPECT_NEAR(stage->stageProgress->getPercentage(), 100 - 100.0f / waves, 0.01);
+    // On a clear field: the next wave comes at once, the last one as "Final Wave".
+    for (int next = 3; next <= waves; ++next) {
+        clearField();
+        step(2);
+        EXPECT_EQ(stage->wavesSpawned, next);
+        EXPECT_EQ(hasBanner("Final Wave"), next == waves);
+    }
     // With every wave started, the stage is won in the first frame without a creature.
     clearField();
     step(2);
@@ -621,7 +637,8 @@ TEST_F(StageRunTest, WavesStartSilentWithoutAListOfWaveSounds) {
         }
         EXPECT_EQ(stage->state, GameScene::OVER);
         EXPECT_TRUE(stage->resultScreen->won);
-        EXPECT_EQ(log.count("\"wave_start\" is not a list of sounds"), 3u);  // once a wave
+        EXPECT_EQ(log.count("\"wave_start\" is not a list of sounds"),
+                  StagesSystem::m_Stages[0].waves.size());  // once a wave
         EXPECT_EQ(audio()->effectPlayCount(sound), 0u);
         advance(3);
     }
@@ -744,7 +761,7 @@ TEST_F(StageRunTest, TheDaysMysteryCreaturesComeWithPlayAndTheDayIsPaidOnceAtThe
     touchDown(sky);
     for (int second = 0; second < 400 && total(KILLED_MYSTERY_GLOBBO) < 3; ++second) {
         for (int frame = 0; frame < 60; ++frame) {
-            touchMove(nearestCreature(400, sky));
+            touchMove(nearestCreatureAim(sky));
             step(1);
         }
         engine::Clock::advance(1);
@@ -819,8 +836,7 @@ TEST_F(StageRunTest, GoldenRunOfTheFirstStage) {
     GameScene* stage = startStage(0);
     ASSERT_NE(stage, nullptr);
     for (int half = 0; half < 200 && stage->state != GameScene::OVER; ++half) {
-        // The buttons of the top bar are above 400.
-        const engine::Vec2 at = nearestCreature(400, engine::Vec2(170, 380));
+        const engine::Vec2 at = nearestCreatureAim();
         PowerUp* chappal = stage->getPowerUp(0);
         if (chappal != nullptr && chappal->isReady() &&
             stage->sugar >= static_cast<uint32_t>(chappal->getSugarCost()) && at.y < 300) {
@@ -849,7 +865,7 @@ TEST_F(StageRunTest, GoldenRunOfTheFirstStage) {
                         stage->resultScreen->won,
                         total(POWERUP_USED),
                         stage->sugar};
-    const Record want = {GameScene::OVER, 3, 9, 9, 100, 256, true, 0, 12};
+    const Record want = {GameScene::OVER, 4, 14, 13, 100, 256, true, 1, 11};
     EXPECT_EQ(got.state, want.state);
     EXPECT_EQ(got.waves, want.waves);
     EXPECT_EQ(got.kills, want.kills);

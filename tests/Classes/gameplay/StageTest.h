@@ -3,9 +3,9 @@
 // data, a phone with 5 lives), the player's starting items granted, the tutorials and the
 // first-damage tip already seen (tests that want them turn them back on), and helpers that
 // build a stage as the map does, press its overlay's play button, put creatures on the field,
-// read the counters and swap in a scene file that lacks some of its members.
+// and read the counters.
 
-#include <filesystem>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "data/Analytics.h"
 #include "data/Inventory.h"
 #include "data/PlayerData.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "gameplay/Cannon.h"
 #include "gameplay/Enemy.h"
@@ -108,42 +109,28 @@ class StageTest : public FrontendTest {
         return n;
     }
 
-    // Points the asset path at a copy of the shipped assets in which the scene file (a path
-    // under the assets) has each quoted member name renamed "gone"; false (with a failure) when
-    // the file lacks one of them.
-    bool useAssetsWithout(const std::string& file, const std::vector<std::string>& members) {
-        namespace fs = std::filesystem;
-        const std::string copy = writable_ + "/assets";
-        fs::remove_all(copy);
-        fs::create_directories(copy);
-        const fs::path changed = fs::path(file).begin()->string();
-        for (const auto& entry : fs::directory_iterator(ZOZI_SOURCE_ASSETS)) {
-            if (entry.path().filename() != changed) {
-                fs::create_symlink(entry.path(), copy + "/" + entry.path().filename().string());
+    // Where a player who only shoots touches: the creature nearest the wall, or `sky` when
+    // there is none (never the centre line itself, which fires nothing, nor the top bar).
+    engine::Vec2 nearestCreatureAim(engine::Vec2 sky = engine::Vec2(170, 380)) const {
+        engine::Vec2 at = sky;
+        float lowest = 400;
+        for (Enemy* creature : creatures()) {
+            const engine::Rect box = creature->boundingBox();
+            if (!creature->m_isDead && creature->isVisible() && box.getMidY() < lowest) {
+                lowest = box.getMidY();
+                at = engine::Vec2(box.getMidX(), box.getMidY());
             }
         }
-        if (changed != file) {  // a file in a folder: the folder's other files stay shared
-            const fs::path folder = fs::path(ZOZI_SOURCE_ASSETS) / changed;
-            fs::create_directories(copy + "/" + changed.string());
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                fs::create_symlink(entry.path(),
-                                   fs::path(copy) / changed / entry.path().filename());
-            }
-            fs::remove(copy + "/" + file);
+        if (std::fabs(at.x - 160) < 1) {
+            at.x += 2;
         }
-        std::string text = readFile(std::string(ZOZI_SOURCE_ASSETS) + "/" + file);
-        for (const std::string& member : members) {
-            const std::string quoted = "\"" + member + "\"";
-            const size_t at = text.find(quoted);
-            if (at == std::string::npos) {
-                ADD_FAILURE() << file << " has no member " << member;
-                return false;
-            }
-            text.replace(at, quoted.size(), "\"gone\"");
+        return at;
+    }
+    // A finger on a button: a hidden or disabled one does nothing.
+    static void press(engine::MenuItem* button) {
+        if (button != nullptr && button->isVisible() && button->isEnabled()) {
+            button->activate();
         }
-        writeFile(copy + "/" + file, text);
-        engine::FileUtils::setAssetPath(copy);
-        return true;
     }
 
     static uint16_t run(Counters counter) {
