@@ -1,7 +1,7 @@
 // The engine support class's natives: the start (the app's directories; the game launches and
 // shows its splash), the GL surface, one render call per frame, the touches, the back key, pause
-// and resume, as a phone's GL view and activity call them. The surface, its events and the frame
-// clock are the desktop host's.
+// and resume, as a phone's GL view and activity call them, and the activity's toasts. The surface,
+// its events and the frame clock are the desktop host's.
 #include <jni.h>
 
 #include <cmath>
@@ -141,6 +141,14 @@ jboolean nativeSaveFrame(JNIEnv* env, jclass, jstring path) {
     return desktop::DesktopHost::shared().saveFrame(file) ? JNI_TRUE : JNI_FALSE;
 }
 
+// The activity's toast, drawn over the game by the desktop host; from any Java thread, shown from
+// the next frame of the main thread.
+void nativeShowToast(JNIEnv* env, jclass, jstring text) {
+    engine::MainThread::runOrPost("nativeShowToast", [toast = jni::textOf(env, text)] {
+        desktop::DesktopHost::shared().showToast(toast);
+    });
+}
+
 void nativeDestroySurface(JNIEnv*, jclass) {
     desktop::DesktopHost::shared().destroy();
 }
@@ -171,6 +179,7 @@ bool registerEngineNatives(JNIEnv* env) {
         ZOZI_NATIVE(nativeOnPause, "()V"),
         ZOZI_NATIVE(nativeOnResume, "(Z)V"),
         ZOZI_NATIVE(nativeSaveFrame, "(Ljava/lang/String;)Z"),
+        ZOZI_NATIVE(nativeShowToast, "(Ljava/lang/String;)V"),
         ZOZI_NATIVE(nativeDestroySurface, "()V"),
     };
 #undef ZOZI_NATIVE

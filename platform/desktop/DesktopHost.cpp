@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/KeypadDispatcher.h"
+#include "engine/MessageBox.h"
 #include "engine/Scene.h"
 #include "engine/ShaderCache.h"
 #include "engine/TouchDispatcher.h"
@@ -27,6 +28,7 @@ struct DesktopHost::State {
     render::HeadlessContext headless;
     render::Renderer renderer;
     SdlAudioEngine audio;
+    HostNotices notices;
     std::chrono::steady_clock::time_point lastFrame;
     bool rendererReady = false;
 };
@@ -77,6 +79,12 @@ DesktopHost::Surface DesktopHost::createSurface(int width, int height) {
     engine::AudioEngine::setInstance(&state_->audio);
 
     engine::Director* director = engine::Director::getInstance();
+    director->setNotificationNode(state_->notices.node());
+    engine::setMessageBoxShower([this](const std::string& title, const std::string& message) {
+        // A box takes the input from the game, as a phone's dialog does.
+        engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
+        state_->notices.showMessageBox(title, message);
+    });
     const engine::Size pixels = surface_ == Surface::Window
                                     ? state_->window.pixelSize()
                                     : engine::Size(static_cast<float>(state_->headless.width()),
@@ -119,6 +127,8 @@ void DesktopHost::render() {
         state_->lastFrame = now;
         dt = static_cast<float>(std::min(since.count(), 0.25));
     }
+    // The notices are laid out before the frame, so that the frame draws them over the game.
+    state_->notices.update(dt);
     director->mainLoop(dt);
     if (surface_ == Surface::Window) {
         state_->window.swap();
@@ -137,24 +147,42 @@ engine::Vec2 toGL(float x, float y) {
 
 }  // namespace
 
+void DesktopHost::showToast(const std::string& text) {
+    state_->notices.showToast(text);
+}
+
+const HostNotices& DesktopHost::notices() const {
+    return state_->notices;
+}
+
 void DesktopHost::touchBegan(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesBegan({{id, toGL(x, y)}});
+    if (!state_->notices.takeTouch(false)) {
+        engine::Director::getInstance()->getTouchDispatcher()->touchesBegan({{id, toGL(x, y)}});
+    }
 }
 
 void DesktopHost::touchMoved(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesMoved({{id, toGL(x, y)}});
+    if (!state_->notices.takeTouch(false)) {
+        engine::Director::getInstance()->getTouchDispatcher()->touchesMoved({{id, toGL(x, y)}});
+    }
 }
 
 void DesktopHost::touchEnded(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesEnded({{id, toGL(x, y)}});
+    if (!state_->notices.takeTouch(true)) {
+        engine::Director::getInstance()->getTouchDispatcher()->touchesEnded({{id, toGL(x, y)}});
+    }
 }
 
 void DesktopHost::touchCancelled(int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->touchesCancelled({{id, toGL(x, y)}});
+    if (!state_->notices.takeTouch(false)) {
+        engine::Director::getInstance()->getTouchDispatcher()->touchesCancelled({{id, toGL(x, y)}});
+    }
 }
 
 void DesktopHost::backKey() {
-    engine::Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
+    if (!state_->notices.takeBackKey()) {
+        engine::Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
+    }
 }
 
 void DesktopHost::pause() {
@@ -216,6 +244,9 @@ void DesktopHost::destroy() {
         return;
     }
     engine::Director::getInstance()->end();
+    engine::Director::getInstance()->setNotificationNode(nullptr);
+    engine::setMessageBoxShower(nullptr);
+    state_->notices.clear();
     engine::AudioEngine::setInstance(nullptr);
     state_->audio.close();
     state_->renderer.uninstall();

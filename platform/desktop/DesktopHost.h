@@ -4,12 +4,15 @@
 // entry points. The Java stand-in activity drives it over JNI, as a phone's GL view and
 // activity drive the engine: it creates the surface, then each frame pumps the window's events
 // and hands them back to the matching entry points, delivers its queued callbacks, and renders.
+// Over the game it draws what the phone's system would show: the activity's toasts and the
+// engine's message boxes (HostNotices).
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "desktop/DesktopWindow.h"
+#include "desktop/HostNotices.h"
 
 namespace desktop {
 
@@ -34,7 +37,12 @@ class DesktopHost {
     // 1/60 s headless), then the picture shown (headless: finished).
     void render();
 
-    // Input, in window pixels from the top left.
+    // A toast of the activity, shown over the game for HostNotices::kToastSeconds.
+    void showToast(const std::string& text);
+    // The toasts and message boxes shown over the game.
+    const HostNotices& notices() const;
+
+    // Input, in window pixels from the top left; while a message box shows it takes them.
     void touchBegan(int id, float x, float y);
     void touchMoved(int id, float x, float y);
     void touchEnded(int id, float x, float y);
