@@ -79,12 +79,17 @@ class TestApp : public engine::Application {
     int foregrounds = 0;
 };
 
-TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
+// No display to open a window on, the assets and a fresh director for the game.
+void withoutADisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         unsetenv(name);
     }
     engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
     engine::Director::getInstance()->reset();
+}
+
+TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
+    withoutADisplay();
     TestApp app;
     desktop::DesktopHost& host = desktop::DesktopHost::shared();
     LogCapture log;
@@ -162,11 +167,7 @@ TEST(DesktopHostTest, RunsHeadlessWithoutADisplayAndDrivesTheGame) {
 // about two seconds, and a message box in the middle that takes the input until it is tapped
 // or backed out of.
 TEST(DesktopHostTest, ToastsAndMessageBoxesShowOverTheGameAndTheBoxTakesTheInput) {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        unsetenv(name);
-    }
-    engine::FileUtils::setAssetPath(ZOZI_SOURCE_ASSETS);
-    engine::Director::getInstance()->reset();
+    withoutADisplay();
     TestApp app;
     desktop::DesktopHost& host = desktop::DesktopHost::shared();
     ASSERT_EQ(host.createSurface(320, 480), desktop::DesktopHost::Surface::Headless);
