@@ -1,7 +1,7 @@
 // The engine support class's natives: the start (the app's directories; the game launches and
 // shows its splash), the GL surface, one render call per frame, the touches, the back key, pause
-// and resume, as a phone's GL view and activity call them. The surface, its events and the frame
-// clock are those of the build's surface (Surface.h).
+// and resume, as a phone's GL view and activity call them, and the desktop activity's toasts. The
+// surface, its events and the frame clock are those of the build's surface (Surface.h).
 #include <jni.h>
 
 #include <cmath>
@@ -127,6 +127,13 @@ jboolean nativeSaveFrame(JNIEnv* env, jclass, jstring path) {
     return zozi_native::surfaceHost().saveFrame(file) ? JNI_TRUE : JNI_FALSE;
 }
 
+// The activity's toast, drawn over the game by the build's surface; from any Java thread, shown
+// from the next frame of the main thread.
+void nativeShowToast(JNIEnv* env, jclass, jstring text) {
+    engine::MainThread::runOrPost(
+        "nativeShowToast", [toast = jni::textOf(env, text)] { zozi_native::showToast(toast); });
+}
+
 void nativeDestroySurface(JNIEnv*, jclass) {
     zozi_native::surfaceHost().destroy();
 }
@@ -157,6 +164,7 @@ bool registerEngineNatives(JNIEnv* env) {
         ZOZI_NATIVE(nativeOnPause, "()V"),
         ZOZI_NATIVE(nativeOnResume, "(Z)V"),
         ZOZI_NATIVE(nativeSaveFrame, "(Ljava/lang/String;)Z"),
+        ZOZI_NATIVE(nativeShowToast, "(Ljava/lang/String;)V"),
         ZOZI_NATIVE(nativeDestroySurface, "()V"),
     };
 #undef ZOZI_NATIVE

@@ -3,6 +3,7 @@
 // window, or headless EGL); a phone's build has the activity's GL view, whose window and context
 // the activity owns. One of native/desktop/ and native/phone/ is built into the library.
 
+#include <string>
 #include <vector>
 
 #include "render/SurfaceHost.h"
@@ -16,5 +17,8 @@ int createSurface(int width, int height);
 // pixels from the top left), the types those of desktop::HostEvent. None on a phone, whose
 // activity hands its input to the touch natives itself.
 std::vector<float> pollEvents();
+// Shows the activity's toast over the game (desktop); a phone's activity shows its own, so the
+// phone's build logs it only.
+void showToast(const std::string& text);
 
 }  // namespace zozi_native

@@ -17,6 +17,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/Ref.h"
 #include "pictures/ScreenList.h"
 
 namespace {
@@ -64,10 +65,7 @@ int usage(const char* problem) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int run(const std::vector<std::string>& args) {
     std::string all, screenName, sceneFile, out, assets;
     bool list = false;
     bool stats = false;
@@ -195,4 +193,14 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", out.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+    // The last picture is autoreleased for its caller; the pool drains before the tool ends, so
+    // nothing the tool made is still held at exit.
+    engine::AutoreleasePool::current().clear();
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/FileUtils.h"
 #include "base/Json.h"
 #include "base/Log.h"
 #include "bridge/LeanPlumVariable.h"
@@ -156,6 +157,14 @@ void EndlessRewardScreen::logCounters() {
 }
 
 bool EndlessRewardScreen::writeScorePicture(const std::string& path) {
+    // The directory may not be there yet (a fresh phone's shared pictures directory).
+    const std::string directory = path.substr(0, path.rfind('/'));
+    std::string why;
+    if (!directory.empty() && !engine::FileUtils::createDirectories(directory, &why)) {
+        engine::log("EndlessRewardScreen: no directory %s for the score picture (%s)",
+                    directory.c_str(), why.c_str());
+        return false;
+    }
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* running = director->getRunningScene();
     if (running == nullptr) {

@@ -67,7 +67,8 @@ class EndlessRewardScreen : public engine::Node,
     // The leaderboard of a mode (1 to 3); "" for another.
     static const char* leaderboardOf(int16_t mode);
     // Draws the running scene into a target of the window's size and writes it as a PNG to
-    // path; false (logged) when no picture could be made or written.
+    // path, making the path's directory when it is missing; false (logged) when no picture
+    // could be made or written.
     static bool writeScorePicture(const std::string& path);
 
     std::string m_modeCode;

@@ -30,4 +30,8 @@ std::vector<float> pollEvents() {
     return packed;
 }
 
+void showToast(const std::string& text) {
+    desktop::DesktopHost::shared().showToast(text);
+}
+
 }  // namespace zozi_native

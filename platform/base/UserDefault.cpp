@@ -3,10 +3,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "base/FileUtils.h"
@@ -67,7 +65,7 @@ void UserDefault::load() {
 }
 
 bool UserDefault::readStore(const std::string& path, std::map<std::string, Value>* out,
-                            std::string* why) {
+                            std::string* why, std::string* fileText) {
     std::string text;
     if (!FileUtils::readFile(path, &text, json::kMaxOutsideText)) {
         *why = "it cannot be read";
@@ -101,6 +99,9 @@ bool UserDefault::readStore(const std::string& path, std::map<std::string, Value
         values[std::string(it->name.GetString(), it->name.GetStringLength())] = value;
     }
     *out = std::move(values);
+    if (fileText != nullptr) {
+        *fileText = std::move(text);
+    }
     return true;
 }
 
@@ -190,13 +191,16 @@ bool UserDefault::flush() {
         }
     }
     writer.EndObject();
-    // The file on disk becomes the last good copy, if it is one, before it is replaced: a file
-    // damaged later (a flipped bit, a cut) then costs one flush, not every setting.
+    // A copy of the file on disk, if it reads, is kept as the last good one before the file is
+    // replaced: a file damaged later (a flipped bit, a cut) then costs one flush, not every
+    // setting. The file itself stays where it is until the new one is renamed over it, so it is
+    // there at every instant, also when the flush fails or is cut short.
     std::map<std::string, Value> onDisk;
+    std::string onDiskText;
     std::string why;
-    if (readStore(filePath(), &onDisk, &why) &&
-        std::rename(filePath().c_str(), backupPath().c_str()) != 0) {
-        log("UserDefault::flush: no last good copy kept (%s)", std::strerror(errno));
+    if (readStore(filePath(), &onDisk, &why, &onDiskText) &&
+        !FileUtils::writeFileAtomically(backupPath(), onDiskText)) {
+        log("UserDefault::flush: no last good copy kept");
     }
     if (!FileUtils::writeFileAtomically(filePath(), buffer.GetString())) {
         log("UserDefault::flush: settings not saved");

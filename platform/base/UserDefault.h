@@ -6,10 +6,11 @@
 // phone. The file holds one JSON object whose members keep their kind (true/false, integers,
 // numbers with a fraction, texts).
 //
-// Each flush first keeps the file it replaces, when that one reads, as the last good copy
-// "UserDefault.json.bak". A file that does not read at start-up (a flipped bit, a cut) is set
-// aside as "UserDefault.json.unreadable", never written over, and the settings come from the
-// last good copy; both are logged.
+// Each flush first keeps a copy of the file it replaces, when that one reads, as the last good
+// copy "UserDefault.json.bak"; the new file then replaces the old one in one rename, so
+// "UserDefault.json" exists at every instant, also after a failed or interrupted flush. A file that
+// does not read at start-up (a flipped bit, a cut) is set aside as "UserDefault.json.unreadable",
+// never written over, and the settings come from the last good copy; both are logged.
 
 #include <map>
 #include <string>
@@ -54,10 +55,10 @@ class UserDefault {
         std::string s;
     };
     void load();
-    // The store of a file into *out; false (with *why) when it cannot be read or parsed, and
-    // then *out is untouched.
+    // The store of a file into *out (and the file's text into *fileText, if given); false (with
+    // *why) when it cannot be read or parsed, and then *out is untouched.
     static bool readStore(const std::string& path, std::map<std::string, Value>* out,
-                          std::string* why);
+                          std::string* why, std::string* fileText = nullptr);
     std::map<std::string, Value> values_;
 };
 

@@ -10,6 +10,9 @@
 #include "desktop/SdlAudioEngine.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/KeypadDispatcher.h"
+#include "engine/MessageBox.h"
+#include "engine/TouchDispatcher.h"
 #include "render/GL.h"
 #include "render/HeadlessContext.h"
 
@@ -19,6 +22,7 @@ struct DesktopHost::State {
     DesktopWindow window;
     render::HeadlessContext headless;
     SdlAudioEngine audio;
+    HostNotices notices;
     std::chrono::steady_clock::time_point lastFrame;
 };
 
@@ -60,6 +64,14 @@ DesktopHost::Surface DesktopHost::createSurface(int width, int height) {
     state_->audio.setBackgroundMusicVolume(before->getBackgroundMusicVolume());
     state_->audio.setEffectsVolume(before->getEffectsVolume());
     engine::AudioEngine::setInstance(&state_->audio);
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setNotificationNode(state_->notices.node());
+    engine::setMessageBoxShower([this](const std::string& title, const std::string& message) {
+        // A box takes the input from the game, as a phone's dialog does.
+        engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
+        state_->notices.showMessageBox(title, message);
+    });
     const engine::Size pixels = surface_ == Surface::Window
                                     ? state_->window.pixelSize()
                                     : engine::Size(static_cast<float>(state_->headless.width()),
@@ -97,6 +109,8 @@ void DesktopHost::render() {
         state_->lastFrame = now;
         dt = static_cast<float>(std::min(since.count(), 0.25));
     }
+    // The notices are laid out before the frame, so that the frame draws them over the game.
+    state_->notices.update(dt);
     frame(dt);
     if (surface_ == Surface::Window) {
         state_->window.swap();
@@ -104,6 +118,44 @@ void DesktopHost::render() {
         // No swap ends a headless frame: without this the driver keeps every frame's work
         // queued, and the memory grows with each frame drawn.
         glFinish();
+    }
+}
+
+void DesktopHost::showToast(const std::string& text) {
+    state_->notices.showToast(text);
+}
+
+const HostNotices& DesktopHost::notices() const {
+    return state_->notices;
+}
+
+void DesktopHost::touchBegan(int id, float x, float y) {
+    if (!state_->notices.takeTouch(false)) {
+        SurfaceHost::touchBegan(id, x, y);
+    }
+}
+
+void DesktopHost::touchMoved(int id, float x, float y) {
+    if (!state_->notices.takeTouch(false)) {
+        SurfaceHost::touchMoved(id, x, y);
+    }
+}
+
+void DesktopHost::touchEnded(int id, float x, float y) {
+    if (!state_->notices.takeTouch(true)) {
+        SurfaceHost::touchEnded(id, x, y);
+    }
+}
+
+void DesktopHost::touchCancelled(int id, float x, float y) {
+    if (!state_->notices.takeTouch(false)) {
+        SurfaceHost::touchCancelled(id, x, y);
+    }
+}
+
+void DesktopHost::backKey() {
+    if (!state_->notices.takeBackKey()) {
+        SurfaceHost::backKey();
     }
 }
 
@@ -125,6 +177,9 @@ void DesktopHost::destroy() {
         return;
     }
     stop();
+    engine::Director::getInstance()->setNotificationNode(nullptr);
+    engine::setMessageBoxShower(nullptr);
+    state_->notices.clear();
     engine::AudioEngine::setInstance(nullptr);
     state_->audio.close();
     state_->window.close();

@@ -4,12 +4,15 @@
 // entry points. The Java stand-in activity drives it over JNI, as a phone's GL view and
 // activity drive the engine: it creates the surface, then each frame pumps the window's events
 // and hands them back to the matching entry points, delivers its queued callbacks, and renders.
+// Over the game it draws what the phone's system would show: the activity's toasts and the
+// engine's message boxes (HostNotices).
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "desktop/DesktopWindow.h"
+#include "desktop/HostNotices.h"
 #include "render/SurfaceHost.h"
 
 namespace desktop {
@@ -38,6 +41,18 @@ class DesktopHost : public render::SurfaceHost {
     void resume(bool loseContext) override;
     // The director ends, the surface, renderer and audio close.
     void destroy() override;
+
+    // A toast of the activity, shown over the game for HostNotices::kToastSeconds.
+    void showToast(const std::string& text);
+    // The toasts and message boxes shown over the game.
+    const HostNotices& notices() const;
+
+    // Input, as the surface's; while a message box shows it takes them.
+    void touchBegan(int id, float x, float y) override;
+    void touchMoved(int id, float x, float y) override;
+    void touchEnded(int id, float x, float y) override;
+    void touchCancelled(int id, float x, float y) override;
+    void backKey() override;
 
   private:
     DesktopHost();

@@ -162,19 +162,27 @@ void Director::drawScene() {
     DrawPrimitives::clearRecordedCommands();
     if (drawVisitor_ != nullptr) {
         drawVisitor_->beginFrame();
-        if (runningScene_ != nullptr) {
-            runningScene_->visit(*drawVisitor_, AffineTransform::identity());
-        }
+        visitScene(*drawVisitor_);
         drawVisitor_->endFrame();
-        return;
-    }
-    if (runningScene_ == nullptr) {
         return;
     }
     struct NoRenderer : DrawVisitor {
         void drawNode(Node&, const AffineTransform&, uint8_t) override {}
     } none;
-    runningScene_->visit(none, AffineTransform::identity());
+    visitScene(none);
+}
+
+void Director::visitScene(DrawVisitor& visitor) {
+    if (runningScene_ != nullptr) {
+        runningScene_->visit(visitor, AffineTransform::identity());
+    }
+    if (notificationNode_ != nullptr) {
+        notificationNode_->visit(visitor, AffineTransform::identity());
+    }
+}
+
+void Director::setNotificationNode(Node* node) {
+    assignRetained(notificationNode_, node);
 }
 
 // --- Scenes ----------------------------------------------------------------------------------
@@ -267,6 +275,7 @@ void Director::reset() {
     ended_ = false;
     paused_ = false;
     assignRetained(glView_, static_cast<GLView*>(nullptr));
+    assignRetained(notificationNode_, static_cast<Node*>(nullptr));
     frameSize_ = Size();
     designSize_ = Size();
     hasDesign_ = false;

@@ -19,6 +19,7 @@ class ActionManager;
 class DrawVisitor;
 class GLView;
 class KeypadDispatcher;
+class Node;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
@@ -113,6 +114,11 @@ class Director {
     // Installs the renderer's draw pass (null: none); the director does not own it.
     void setDrawVisitor(DrawVisitor* visitor) { drawVisitor_ = visitor; }
     DrawVisitor* getDrawVisitor() const { return drawVisitor_; }
+    // A node the platform draws over every scene after it (retained; null: none), in the game's
+    // coordinates. It belongs to no scene: scene changes leave it, and nothing in it is updated
+    // by the director's actions or scheduler.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notificationNode_; }
 
     // Stops actions and the scheduler; touches and the back key still arrive. Frames still
     // switch scenes and drain the pool.
@@ -144,6 +150,7 @@ class Director {
   private:
     // The draw pass over the running scene (through the installed visitor, if any).
     void drawScene();
+    void visitScene(DrawVisitor& visitor);
     Director();
     void setNextScene();
     void purge();
@@ -158,7 +165,8 @@ class Director {
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // retained
 
-    GLView* glView_ = nullptr;  // retained
+    GLView* glView_ = nullptr;          // retained
+    Node* notificationNode_ = nullptr;  // retained
     Size frameSize_;
     Size designSize_;
     bool hasDesign_ = false;

@@ -20,13 +20,14 @@ class SurfaceHost {
     // handed to the surface. Nothing while paused or before the surface.
     virtual void render() = 0;
 
-    // Input, in window pixels from the top left.
-    void touchBegan(int id, float x, float y);
-    void touchMoved(int id, float x, float y);
-    void touchEnded(int id, float x, float y);
-    void touchCancelled(int id, float x, float y);
+    // Input, in window pixels from the top left; a host that shows something of its own over
+    // the game may take it first.
+    virtual void touchBegan(int id, float x, float y);
+    virtual void touchMoved(int id, float x, float y);
+    virtual void touchEnded(int id, float x, float y);
+    virtual void touchCancelled(int id, float x, float y);
     // The back key.
-    void backKey();
+    virtual void backKey();
     // The app leaves the screen and comes back: the application's background and foreground
     // events. With loseContext the GL context is a new one on resume, as on many phones.
     void pause();

@@ -21,9 +21,10 @@ class RunEndScenesTest : public zozi_test::PictureTest {
     const std::string kStartPath = LeanPlumVariable::ExternalPath;
 };
 
+// The directory the remote path names need not be there yet: the share makes it.
 TEST_F(RunEndScenesTest, TheSharedScorePictureIsTheScreenWrittenWhereTheRemotePathSays) {
     const std::string shared = writable_ + "/external/pictures";
-    ASSERT_TRUE(engine::FileUtils::createDirectories(shared));
+    ASSERT_FALSE(engine::FileUtils::isFileExist(shared));
     LeanPlumVariable::ExternalPath = shared;
     engine::Image* screen = take(
         pictures::endlessResultScene,

@@ -1,8 +1,8 @@
 // The library's callbacks, called from Java: the stand-in activity delivers each of them once
 // and the game's state shows its effect, first through the functions that JNI_OnLoad registers
 // and then, with the registrations dropped, through the exported names alone. Then the phone's
-// own flows: a purchase from buyJni to the saved coins, the lives' refill by the hub's timer on
-// the phone's clock, scripted answers.
+// own flows: a purchase from buyJni to the saved coins, the lives' refill on the phone's clock
+// and by the hub's timer, the lives kept across starts, scripted answers.
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -471,18 +471,24 @@ TEST_F(CallbackTest, BoughtLivesArriveThroughTheHostAndItsLivesUpdate) {
     EXPECT_EQ(LeanPlumVariable::getLifes(), 11);
 }
 
-TEST_F(CallbackTest, ThePhonesClockCountsToTheNextLifeAndTheHubsTimerGrantsIt) {
+TEST_F(CallbackTest, ThePhonesClockRefillsTheLivesAndTheHubsTimerAsksForTheSameLife) {
     LeanPlumVariable::consumeLife();
     LeanPlumVariable::consumeLife();
     EXPECT_EQ(LeanPlumVariable::getLifes(), 4);
     EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 30);
     callActivity("advanceClock", "(I)V", {}, {20 * 60});
     EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 10);
-    callActivity("advanceClock", "(I)V", {}, {3 * 60 * 60});
-    EXPECT_EQ(runPending(), 0);  // the phone adds no life by itself
     EXPECT_EQ(LeanPlumVariable::getLifes(), 4);
+    // While the game is away the phone goes on counting: the life due at 30 minutes comes
+    // (told with lifesUpdated), then the lives are full and the clock stands.
+    callActivity("advanceClock", "(I)V", {}, {3 * 60 * 60});
+    EXPECT_EQ(runPending(), 1);
+    EXPECT_EQ(posted_, std::vector<std::string>{"LIFE_UPDATED"});
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 5);
+    EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 30);
 
-    // The hub's timer, on the same clock as the phone's: one life per interval in all.
+    // The hub's timer, on the same clock as the phone's, runs out as the phone's life comes:
+    // the lives update makes it read the count again, so the life comes once.
     const std::time_t start = 1773144000;  // the start of a minute
     engine::Clock::setFixedTime(start);
     callActivity("setLives", "(II)V", {}, {3, 30});
@@ -490,15 +496,65 @@ TEST_F(CallbackTest, ThePhonesClockCountsToTheNextLifeAndTheHubsTimerGrantsIt) {
     timer.update(engine::Clock::now());
     EXPECT_EQ(timer.lives(), 3);
     EXPECT_EQ(timer.timerText(), "30:00");
+    std::vector<int> lives;
     for (int minute = 1; minute <= 90; ++minute) {
         engine::Clock::advance(60);
         callActivity("advanceClock", "(I)V", {}, {60});
+        posted_.clear();
+        runPending();  // the frame's callbacks, before the hub's update
+        if (!posted_.empty()) {
+            timer.refresh();
+        }
         timer.update(engine::Clock::now());
+        if (minute % 30 == 0) {
+            lives.push_back(LeanPlumVariable::getLifes());
+        }
     }
-    EXPECT_EQ(LeanPlumVariable::getLifes(), 5);  // two lives in 90 minutes, then full
+    EXPECT_EQ(lives, (std::vector<int>{4, 5, 5}));  // one life an interval, then full
     EXPECT_EQ(timer.timerText(), LivesTimer::kFullText);
-    EXPECT_EQ(runPending(), 0);
     engine::Clock::clearFixedTime();
+}
+
+// The lives live in the phone's own file in the writable directory: a later start of the
+// process finds them with the time of the next life, on the clock the phone counts.
+TEST_F(CallbackTest, ThePhonesLivesAndItsNextLifeOutlastTheProcess) {
+    const std::string file = writable_ + "/PhoneLives.properties";
+    auto startPhone = [this] {
+        callActivity("startPhone", "(Ljava/lang/String;Ljava/lang/String;)V",
+                     {writable_.c_str(), ZOZI_SOURCE_ASSETS});
+        runPending();
+    };
+    startPhone();
+    LeanPlumVariable::consumeLife();
+    LeanPlumVariable::consumeLife();
+    callActivity("advanceClock", "(I)V", {}, {10 * 60});
+    EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 20);
+
+    // The next process: a fresh phone, whose scripted clock starts again where it started.
+    zozi_jni_test::java_host::reset();
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 6);
+    startPhone();
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 4);
+    EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 30);
+    callActivity("advanceClock", "(I)V", {}, {45 * 60});
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 5);
+    EXPECT_NE(zozi_test::readFile(file).find("lives=5\n"), std::string::npos);
+
+    // On the wall clock (the desktop run): two lives were due while the game was closed.
+    zozi_jni_test::java_host::reset();
+    const long long now = static_cast<long long>(std::time(nullptr));
+    zozi_test::writeFile(file, "lives=2\nnextLifeAt=" + std::to_string(now - 45 * 60) + "\n");
+    callActivity("useWallClock", "()V");
+    startPhone();
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 4);
+    EXPECT_EQ(LeanPlumVariable::numberOfMinsForNextLife(), 15);
+    EXPECT_NE(zozi_test::readFile(file).find("lives=4\n"), std::string::npos);
+
+    // A file that does not read leaves a fresh phone's lives.
+    zozi_jni_test::java_host::reset();
+    zozi_test::writeFile(file, "lives=many\n");
+    startPhone();
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 6);
 }
 
 TEST_F(CallbackTest, ScriptedLoginAndFriendAnswersComeBackThroughTheirCallbacks) {

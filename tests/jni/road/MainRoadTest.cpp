@@ -2,16 +2,18 @@
 // first start of the process with an empty writable directory, the files arriving from the Java
 // side, the splash, the intro, the title screen, the hub and its map, stage 1 won by scripted
 // aims (its tutorial on the way) with the result screen's coins credited and saved and its
-// button home, a coin pack bought through the stand-in, the music switched off, and the quit.
-// Then a second start of the process finds the coins, the unlocked stage and the settings, and
-// plays the second script: stage 2 lost by a player who does not shoot (a life consumed), the
-// life refilled by the hub's timer on the stand-in's clock, and an endless run to its result.
-// Each start is a process of its own (this binary run again with the phase's filter), so
-// nothing carries over but the files.
+// button home, a coin pack bought through the stand-in, the music switched off (its toast shown
+// in the window), and the quit. Then a second start of the process finds the coins, the unlocked
+// stage, the settings and the phone's lives, and plays the second script: stage 2 lost by a
+// player who does not shoot (a life consumed), the life refilled on the stand-in's clock, and an
+// endless run to its result, whose score picture is shared. Each start is a process of its own
+// (this binary run again with the phase's filter), so nothing carries over but the files. A
+// start on a full and on a read-only writable directory still comes to the hub.
 //
 // Each step checks what the player sees (the running screen, the coin and lives labels) and what
 // is stored (the save files, the settings).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "data/Analytics.h"
 #include "data/Inventory.h"
 #include "data/StagesSystem.h"
+#include "desktop/DesktopHost.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
 #include "engine/MenuItem.h"
@@ -423,9 +426,16 @@ TEST_F(RoadPhase, FirstStart) {
     driver_->tapNode(hub->musicButton);
     driver_->frames(30);
     EXPECT_FALSE(engine::UserDefault::getInstance().getBoolForKey("isVolumeOn", true));
+    // The host's toast shows in the window over the game, and goes after about two seconds.
+    const desktop::HostNotices& notices = desktop::DesktopHost::shared().notices();
+    EXPECT_EQ(notices.toastShown(), "Music Off");
+    driver_->frames(100);
+    EXPECT_EQ(notices.toastShown(), "");
     driver_->tapNode(hub->settingsButton);
     driver_->frames(60);
 
+    // The phone has 5 lives when this start ends; they are kept in its own file.
+    driver_->setLives(5, 30);
     quitFromHub();
     EXPECT_EQ(savedCoins(), afterPurchase);
     writeNumber("coins", afterPurchase);
@@ -438,9 +448,9 @@ TEST_F(RoadPhase, SecondStart) {
     ASSERT_TRUE(exists("inventory.dat")) << "the first start left no saves";
     const unsigned coins = readNumber("coins");
     ASSERT_GT(coins, 8100u);
-    // The phone has 5 lives this time: the next one lost starts the clock.
-    driver_->setLives(5, 30);
+    // The phone kept its 5 lives from the first start: the next one lost starts the clock.
     startProcess();
+    EXPECT_EQ(LeanPlumVariable::getLifes(), 5);
     // A later run: the saves loaded, no second grant, the settings kept.
     EXPECT_EQ(Inventory::getItemCount(Inventory::COINS), coins);
     engine::UserDefault& settings = engine::UserDefault::getInstance();
@@ -469,15 +479,18 @@ TEST_F(RoadPhase, SecondStart) {
     EXPECT_EQ(hub->ChaiText->getString(), "4");
     EXPECT_NE(hub->Timer->getString(), "FULL");
 
-    // The phone's clock and the game's move on together; the hub's timer grants the life when
-    // the stand-in's clock runs out.
+    // The phone's clock and the game's move on together; the life comes once, from whichever
+    // runs out first: the hub's timer (which asks the phone for it) or the phone's own clock
+    // (which tells the hub).
     engine::Clock::setFixedTime(engine::Clock::now());
     for (int half = 0; half < 62; ++half) {
         engine::Clock::advance(30);
         driver_->advanceClock(30);
         driver_->frames(2);
     }
-    EXPECT_EQ(driver_->callsOf("setLifes"), std::vector<std::string>{"setLifes(5)"});
+    const std::vector<std::string> granted = driver_->callsOf("setLifes");
+    EXPECT_TRUE(granted.empty() || granted == std::vector<std::string>{"setLifes(5)"})
+        << granted.size() << " lives granted by the hub";
     EXPECT_EQ(hub->ChaiText->getString(), "5");
     EXPECT_EQ(hub->Timer->getString(), "FULL");
     engine::Clock::clearFixedTime();
@@ -526,7 +539,14 @@ TEST_F(RoadPhase, SecondStart) {
     EXPECT_EQ(result->wavesCleared->getString(), std::to_string(stage->endlessWaves));
     std::vector<engine::MenuItem*> buttons;
     collect(result, &buttons);
-    ASSERT_FALSE(buttons.empty());
+    ASSERT_EQ(buttons.size(), 2u);
+    // The share: the picture goes to the directory the stand-in's remote variables name, made
+    // on the way, and the host is asked to share it.
+    ASSERT_EQ(LeanPlumVariable::ExternalPath, path("shared"));
+    driver_->tapNode(buttons.front());
+    driver_->frames(30);
+    EXPECT_TRUE(exists("shared/score.png"));
+    EXPECT_EQ(driver_->callsOf("sharePhotoIntent").size(), 1u);
     driver_->tapNode(buttons.back());  // home
     ASSERT_NE(driver_->framesUntil<HomeScreen>(600), nullptr)
         << "the endless result did not lead home";
@@ -536,11 +556,40 @@ TEST_F(RoadPhase, SecondStart) {
     EXPECT_EQ(savedCoins(), Inventory::getItemCount(Inventory::COINS));
 }
 
+// A start on a writable directory where nothing can be written: the phone's files and the
+// game's saves fail and say so, and the player still comes to the hub.
+TEST_F(RoadPhase, StartOnAHostileDirectory) {
+    zozi_test::LogCapture logs;
+    startProcess();
+    EXPECT_TRUE(logs.contains("Level data: 75 stages in 10 areas"));
+    HomeScreen* hub = splashToHub();
+    ASSERT_NE(hub, nullptr);
+    expectHubShows(hub, "100", 6);
+    EXPECT_FALSE(exists("inventory.dat"));
+}
+
 // The two starts, each its own process on one writable directory.
 TEST(MainRoad, AFirstStartAndASecondStartOfTheProcess) {
     const std::string writable = zozi_test::makeTempDir("road") + "/zozi";
     ASSERT_EQ(zozi_road::runPhase("RoadPhase.FirstStart", writable), 0) << "the first start";
     ASSERT_EQ(zozi_road::runPhase("RoadPhase.SecondStart", writable), 0) << "the second start";
+}
+
+TEST(MainRoad, TheStartReachesTheHubOnAFullAndOnAReadOnlyDirectory) {
+    for (const char* mode : {"full", "readonly"}) {
+        const std::string writable = zozi_test::makeTempDir("road-hostile");
+        const std::string make =
+            std::string("bash " ZOZI_HOSTILE_WRITABLE " ") + mode + " " + writable;
+        const int made = std::system(make.c_str());
+        if (!WIFEXITED(made) || WEXITSTATUS(made) == 77) {
+            std::printf("no %s directory can be made here\n", mode);
+            continue;
+        }
+        ASSERT_EQ(WEXITSTATUS(made), 0) << make;
+        const int phase = zozi_road::runPhase("RoadPhase.StartOnAHostileDirectory", writable);
+        std::system(("bash " ZOZI_HOSTILE_WRITABLE " release " + writable).c_str());
+        EXPECT_EQ(phase, 0) << "the start on a " << mode << " directory";
+    }
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void RoadDriver::startPhone(const std::string& writable, const std::string& asse
 }
 
 int RoadDriver::createSurface() {
-    return callStatic(helper_, "nativeCreateSurface", "(II)I", {integer(0), integer(0)});
+    return callStatic(activity_, "openSurface", "(II)I", {integer(0), integer(0)});
 }
 
 int RoadDriver::frames(int count) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileUtils.h"
 #include "base/Json.h"
 
 #include "support/TestEnvironment.h"
@@ -117,4 +118,27 @@ TEST_F(UserDefaultTest, AFloatWithoutJsonFormDoesNotCostTheOtherSettings) {
     EXPECT_EQ(again.getStringForKey("qevid"), "p-17");
     EXPECT_EQ(again.getFloatForKey("ratio", 0.5f), 0.5f);
     EXPECT_EQ(again.getFloatForKey("speed", 0.5f), 0.5f);
+}
+
+// A flush that fails at any step (a full disk, a read-only directory, a kill before the rename)
+// leaves "UserDefault.json" where it was, holding the last flushed settings.
+TEST_F(UserDefaultTest, TheFileIsThereAfterAFlushThatFailsAtAnyStep) {
+    using Fault = engine::FileUtils::WriteFault;
+    UserDefault& store = UserDefault::getInstance();
+    store.setIntegerForKey("UnlockedStage", 12);
+    ASSERT_TRUE(store.flush());
+    const std::string flushed = zozi_test::readFile(UserDefault::filePath());
+    for (Fault fault : {Fault::Open, Fault::ShortWrite, Fault::Fsync, Fault::Rename}) {
+        store.setIntegerForKey("UnlockedStage", 13);
+        engine::FileUtils::setWriteFaultForTesting(fault, "/UserDefault.json");
+        EXPECT_FALSE(store.flush());
+        engine::FileUtils::setWriteFaultForTesting(Fault::None);
+        EXPECT_EQ(zozi_test::readFile(UserDefault::filePath()), flushed) << static_cast<int>(fault);
+        EXPECT_EQ(zozi_test::readFile(UserDefault::backupPath()), flushed);
+    }
+    // The next flush that works replaces it, the one before becoming the last good copy.
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(zozi_test::readFile(UserDefault::backupPath()), flushed);
+    UserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("UnlockedStage", 0), 13);
 }
