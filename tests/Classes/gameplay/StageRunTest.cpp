@@ -255,6 +255,41 @@ TEST_F(StageRunTest, AShotThatBringsTheWallDownEndsTheStageOnceAndLaterShotsChan
     EXPECT_FALSE(stage->m_pPauseScreen->isVisible());
 }
 
+// The wall falls when its health reaches 0, by a creature's blow (in the frame of the blow) or
+// by a creature's shot: one point left keeps the stage going.
+TEST_F(StageRunTest, TheWallFallsAtExactlyNoHealthLeftByABlowOrAShot) {
+    struct Case {
+        bool shot;
+        int left;  // the wall's health after the hit
+        bool over;
+    };
+    const Case cases[] = {{false, 1, false}, {false, 0, true}, {false, -1, true},
+                          {true, 1, false},  {true, 0, true},  {true, -1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shot ? "shot" : "blow") + " leaving " + std::to_string(c.left));
+        GameScene* stage = stageWithoutWavesLeft(2);
+        ASSERT_NE(stage, nullptr);
+        stage->aimPoint = engine::Vec2(20, 470);  // shoot elsewhere
+        if (c.shot) {
+            stage->m_pCannon->m_health = static_cast<int16_t>(5 + c.left);
+            shotLands(5);
+        } else {
+            Enemy* biter = creatureAt("Zub1", engine::Vec2(140, 40));
+            ASSERT_NE(biter, nullptr);
+            const int16_t before = static_cast<int16_t>(biter->getDamage() + c.left);
+            stage->m_pCannon->m_health = before;
+            for (int frame = 0; frame < 600 && stage->m_pCannon->m_health == before; ++frame) {
+                step(1);
+            }
+        }
+        EXPECT_EQ(stage->m_pCannon->m_health, c.left);
+        EXPECT_EQ(stage->state == GameScene::OVER, c.over);
+        EXPECT_EQ(total(STAGES_FAILED), c.over ? 1u : 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(StageRunTest, AShotLandingAfterVictoryChangesNothing) {
     GameScene* stage = stageWithoutWavesLeft(2);
     ASSERT_NE(stage, nullptr);
