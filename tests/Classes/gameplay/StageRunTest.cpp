@@ -220,6 +220,42 @@ TEST_F(StageRunTest, VictoryIsSettledOnceEvenWithTheAppGoingAwayDuringTheBanner)
     EXPECT_EQ(host_.countOf("consumeLife"), 0u);
 }
 
+// The victory's sound goes by the wall's health itself (exactly 100, above 50, the rest), and
+// the flawless counter by the wall's maximum.
+TEST_F(StageRunTest, TheVictorySoundAndTheFlawlessCountGoByTheWallLeft) {
+    struct Case {
+        int16_t max;
+        int16_t left;
+        const char* sound;
+        bool flawless;
+    };
+    const Case cases[] = {
+        {100, 100, "flawless_victory", true},
+        {100, 99, "victory", false},
+        {100, 51, "victory", false},
+        {100, 50, "shaky_victory", false},
+        {150, 150, "victory", true},
+        {150, 149, "victory", false},
+        {80, 80, "victory", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " of " + std::to_string(c.max));
+        GameScene* stage = stageWithoutWavesLeft(2);
+        ASSERT_NE(stage, nullptr);
+        stage->m_pCannon->m_maxHealth = c.max;
+        stage->m_pCannon->m_health = c.left;
+        clearField();
+        step(2);
+        ASSERT_EQ(stage->state, GameScene::OVER);
+        for (const char* sound : {"flawless_victory", "victory", "shaky_victory"}) {
+            EXPECT_EQ(countSound(sound), std::string(sound) == c.sound ? 1u : 0u) << sound;
+        }
+        EXPECT_EQ(total(FLAWLESS_STAGE), c.flawless ? 1u : 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(StageRunTest, TheBackKeyLeavesTheResultScreenForHome) {
     GameScene* stage = stageWithoutWavesLeft(2);
     ASSERT_NE(stage, nullptr);
