@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -99,6 +101,84 @@ TEST_F(StageRunTest, TappingAimsTheWeaponAndAKillPaysSugarAndCounters) {
     EXPECT_EQ(stage->m_pScoreCounter->getString(), std::to_string(sugarDrop));
 }
 
+// Each kill counter a kill can reach, row by row: the weapon's (story or endless), the boss's and
+// the endless difficulty's; each row adds to its own counters and to none of the others.
+TEST_F(StageRunTest, AKillAddsToItsOwnWeaponBossAndDifficultyCountersAlone) {
+    const std::vector<Counters> all = {KILLED_BY_KITCHENZOOKA,
+                                       KILLED_BY_GRAMAGUN,
+                                       KILLED_BY_CRICKETGUN,
+                                       KILLED_BY_GIZMOTHUNDER,
+                                       DESTROY_GLOBBOS_KITCHENZOOKA_ENDLESS,
+                                       DESTROY_GLOBBOS_GRAMAGUN_ENDLESS,
+                                       DESTROY_GLOBBOS_CRICKETGUN_ENDLESS,
+                                       DESTROY_GLOBBOS_GIZMOTHUNDER_ENDLESS,
+                                       DESTROY_BOSS1,
+                                       DESTROY_BOSS4,
+                                       DESTROY_BOSS8,
+                                       DESTROY_BOSS10,
+                                       DESTROY_BOSS,
+                                       GLOBBOS_KILLED_EASY,
+                                       GLOBBOS_KILLED_MEDIUM,
+                                       GLOBBOS_KILLED_HARD};
+    struct Case {
+        const char* name;
+        Inventory::Items weapon;  // or COINS: no weapon counter asked for
+        const char* creature;     // or "": no creature counter asked for
+        int16_t endlessMode;      // 0: a story stage
+        std::vector<Counters> counted;
+    };
+    const Inventory::Items none = Inventory::COINS;
+    const Case cases[] = {
+        {"kitchenzooka", Inventory::WEAPON0, "", 0, {KILLED_BY_KITCHENZOOKA}},
+        {"gramagun", Inventory::WEAPON1, "", 0, {KILLED_BY_GRAMAGUN}},
+        {"cricket gun", Inventory::WEAPON2, "", 0, {KILLED_BY_CRICKETGUN}},
+        {"gizmothunder", Inventory::WEAPON3, "", 0, {KILLED_BY_GIZMOTHUNDER}},
+        {"fifth weapon", Inventory::WEAPON4, "", 0, {}},
+        {"kitchenzooka, endless",
+         Inventory::WEAPON0,
+         "",
+         2,
+         {DESTROY_GLOBBOS_KITCHENZOOKA_ENDLESS}},
+        {"gramagun, endless", Inventory::WEAPON1, "", 2, {DESTROY_GLOBBOS_GRAMAGUN_ENDLESS}},
+        {"cricket gun, endless", Inventory::WEAPON2, "", 2, {DESTROY_GLOBBOS_CRICKETGUN_ENDLESS}},
+        {"gizmothunder, endless",
+         Inventory::WEAPON3,
+         "",
+         2,
+         {DESTROY_GLOBBOS_GIZMOTHUNDER_ENDLESS}},
+        {"first boss", none, "BossZub1", 0, {DESTROY_BOSS1, DESTROY_BOSS}},
+        {"fourth boss", none, "BossTobrel2", 0, {DESTROY_BOSS4, DESTROY_BOSS}},
+        {"eighth boss", none, "BossQuenlowe2", 0, {DESTROY_BOSS8, DESTROY_BOSS}},
+        {"tenth boss", none, "BossPalvo2", 0, {DESTROY_BOSS10, DESTROY_BOSS}},
+        {"another boss", none, "BossZub2", 0, {DESTROY_BOSS}},
+        {"no boss", none, "Zub1", 0, {}},
+        {"easy", none, "", 1, {GLOBBOS_KILLED_EASY}},
+        {"medium", none, "", 2, {GLOBBOS_KILLED_MEDIUM}},
+        {"hard", none, "", 3, {GLOBBOS_KILLED_HARD}},
+    };
+    GameScene* stage = buildStage(2);
+    ASSERT_NE(stage, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Analytics::shutdown();
+        stage->isEndless = c.endlessMode != 0;
+        stage->endlessMode = c.endlessMode;
+        if (c.weapon != none) {
+            Inventory::eqipWeapon(c.weapon);
+            stage->setCounterForWeapons();
+        } else if (*c.creature != '\0') {
+            stage->updateCountersBasedOnMonsters(c.creature);
+        } else {
+            stage->addGlobbosKilledCounterEndlessMode();
+        }
+        for (Counters counter : all) {
+            const bool counted =
+                std::find(c.counted.begin(), c.counted.end(), counter) != c.counted.end();
+            EXPECT_EQ(run(counter), counted ? 1 : 0) << "counter " << counter;
+        }
+    }
+}
+
 TEST_F(StageRunTest, ATouchBelowTheWeaponAimsAtItsMirror) {
     GameScene* stage = stageWithoutWavesLeft(2);
     ASSERT_NE(stage, nullptr);
@@ -161,11 +241,15 @@ TEST_F(StageRunTest, WavesFollowOnTheirDelayOrAsSoonAsTheFieldIsClear) {
     EXPECT_TRUE(hasBanner("Wave 1"));
     EXPECT_EQ(stage->waveDelay, static_cast<int16_t>(level.waves[0].delay));
     EXPECT_FLOAT_EQ(stage->stageProgress->getPercentage(), 100);
-    // By time: the second wave comes on the first one's delay, creatures or not.
-    advance(static_cast<float>(stage->waveDelay) - 0.1f);
+    // By time: the second wave comes in the frame that reaches the first one's delay,
+    // creatures or not. Frames of 1/64 s add up exactly to the delay.
+    stage->waveTimer = 0;
+    const int frames = stage->waveDelay * 64;
+    ASSERT_GT(frames, 1);
+    step(frames - 1, 1.0f / 64);
     EXPECT_EQ(stage->wavesSpawned, 1);
     ASSERT_GT(living(), 0u);
-    advance(0.2f);
+    step(1, 1.0f / 64);
     EXPECT_EQ(stage->wavesSpawned, 2);
     EXPECT_NEAR(stage->stageProgress->getPercentage(), 100 - 100.0f / 3, 0.01);
     // On a clear field: the last wave comes at once, as "Final Wave".
