@@ -179,6 +179,28 @@ TEST_F(StageRunTest, AKillAddsToItsOwnWeaponBossAndDifficultyCountersAlone) {
     }
 }
 
+// Creatures nearer the wall are drawn over those behind them: the depth goes by tenths of the
+// window's height (48 points here), rounded to the nearest.
+TEST_F(StageRunTest, ACreaturesDepthGoesByItsTenthOfTheFieldRounded) {
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    stage->aimPoint = engine::Vec2(20, 470);  // shoot elsewhere
+    struct Case {
+        float y;
+        int z;
+    };
+    const Case cases[] = {{23, 10}, {24, 9}, {71, 9}, {72, 8}, {300, 4}, {420, 1}};
+    std::vector<Enemy*> placed;
+    for (const Case& c : cases) {
+        placed.push_back(creatureAt("Zub1", engine::Vec2(40 + 40 * placed.size(), c.y)));
+        ASSERT_NE(placed.back(), nullptr);
+    }
+    step(1);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        EXPECT_EQ(placed[k]->getZOrder(), cases[k].z) << "at " << cases[k].y;
+    }
+}
+
 TEST_F(StageRunTest, ATouchBelowTheWeaponAimsAtItsMirror) {
     GameScene* stage = stageWithoutWavesLeft(2);
     ASSERT_NE(stage, nullptr);
