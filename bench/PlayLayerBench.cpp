@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FullWave.h"
 #include "base/Clock.h"
 #include "base/FileUtils.h"
 #include "base/Json.h"
@@ -110,15 +111,7 @@ bool prepareRun() {
     if (StagesSystem::m_Stages.size() <= static_cast<size_t>(kStage)) {
         return false;
     }
-    Wave wave;
-    wave.pattern = 5;
-    for (const char* type : {"Tobrel1", "Zub1", "Tobrel2", "Zub2"}) {
-        Probabilities p;
-        p.jtype = type;
-        p.prob = 25;
-        wave.probabilities.push_back(p);
-    }
-    StagesSystem::m_Stages[static_cast<size_t>(kStage)].waves.assign(1, wave);
+    StagesSystem::m_Stages[static_cast<size_t>(kStage)].waves.assign(1, fullWaveOfTheFirstAreas());
     PlayerData::bringUp();
     engine::UserDefault& settings = engine::UserDefault::getInstance();
     settings.setBoolForKey("ShowFtue", false);
