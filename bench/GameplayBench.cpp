@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FullWave.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "data/GameConfig.h"
@@ -86,16 +87,8 @@ BenchField* startField() {
 
 // A wave of the first areas' creatures on the full 5 x 5 pattern.
 void useFullWave() {
-    Wave wave;
-    wave.pattern = 5;
-    for (const char* type : {"Tobrel1", "Zub1", "Tobrel2", "Zub2"}) {
-        Probabilities p;
-        p.jtype = type;
-        p.prob = 25;
-        wave.probabilities.push_back(p);
-    }
     Stage stage;
-    stage.waves.assign(1, wave);
+    stage.waves.assign(1, fullWaveOfTheFirstAreas());
     StagesSystem::m_Stages.assign(1, stage);
 }
 

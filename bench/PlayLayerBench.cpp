@@ -4,8 +4,12 @@
 // loop (firing, hits of projectiles and power-ups, kills, the wall, the waves, the HUD), the
 // actions and the animations. Time per frame.
 //
-// So that the measured frames all look alike, the configuration copied for the run makes the
-// power-ups last for minutes and the creatures too tough to die, and the wall cannot fall.
+// Every run builds its stage afresh, whatever ran before in the process: the game data back to
+// its state at process start, a new writable directory, a fixed clock and a seeded random
+// generator. So that every measured frame looks alike however many frames the run holds, the
+// configuration copied for the run makes the power-ups last for ten minutes, the creatures too
+// tough to die and harmless to the wall (they still walk, attack and shoot), and the stage's
+// waves are the benchmark's own: one full 5 x 5 wave of the first areas' creatures.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/stringbuffer.h>
@@ -15,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "FullWave.h"
+#include "base/Clock.h"
 #include "base/FileUtils.h"
 #include "base/Json.h"
 #include "base/Log.h"
@@ -31,6 +37,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/PowerUp.h"
 #include "gameplay/PowerUpSelectionScreen.h"
+#include "support/GameDataReset.h"
 
 namespace {
 
@@ -38,25 +45,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCreatures = 200;
 constexpr int kStage = 2;
 
-// The shipped configuration with long power-ups and tough creatures, and the shipped level
-// data, in a fresh writable directory; the log is dropped.
-bool prepareOnce() {
-    static int prepared = -1;
-    if (prepared >= 0) {
-        return prepared == 1;
-    }
-    prepared = 0;
-    engine::setLogSink([](const std::string&) {});
-    char dir[] = "/tmp/zozi-bench-play-XXXXXX";
-    if (mkdtemp(dir) == nullptr) {
-        return false;
-    }
-    engine::FileUtils::setWritablePath(dir);
-    engine::FileUtils::setAssetPath(ZOZI_ASSET_DIR_FOR_BENCH);
-    const std::string assets = ZOZI_ASSET_DIR_FOR_BENCH;
+// The shipped configuration with long power-ups and tough, harmless creatures.
+bool writeBenchConfig(const std::string& dir) {
     std::string text;
     rapidjson::Document config;
-    if (!engine::FileUtils::readFile(assets + "/GameConfig.json", &text) ||
+    if (!engine::FileUtils::readFile(std::string(ZOZI_ASSET_DIR_FOR_BENCH) + "/GameConfig.json",
+                                     &text) ||
         !engine::json::parse(config, text, nullptr) || !config.IsObject()) {
         return false;
     }
@@ -74,18 +68,38 @@ bool prepareOnce() {
     }
     if (config.HasMember("globbos") && config["globbos"].IsObject()) {
         for (auto& globbo : config["globbos"].GetObject()) {
-            if (globbo.value.IsObject() && globbo.value.HasMember("health")) {
+            if (globbo.value.IsObject() && globbo.value.HasMember("health") &&
+                globbo.value.HasMember("damage")) {
                 globbo.value["health"].SetInt(30000);
+                globbo.value["damage"].SetInt(0);
             }
         }
     }
     rapidjson::StringBuffer out;
     rapidjson::Writer<rapidjson::StringBuffer> writer(out);
     config.Accept(writer);
+    return engine::FileUtils::writeFileAtomically(dir + "/GameConfig.json", out.GetString());
+}
+
+// The game data as at process start, in a fresh writable directory with the bench
+// configuration and the shipped level data, the stage's waves replaced by one full wave; the
+// log is dropped. False when a file cannot be read or written.
+bool prepareRun() {
+    engine::setLogSink([](const std::string&) {});
+    zozi_test::resetGameData();
+    char dir[] = "/tmp/zozi-bench-play-XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        return false;
+    }
+    engine::FileUtils::setWritablePath(dir);
+    engine::FileUtils::setAssetPath(ZOZI_ASSET_DIR_FOR_BENCH);
+    engine::UserDefault::purgeSharedUserDefault();
+    engine::Clock::setFixedTime(1773144000);
+    srand48(11);
     std::string stages;
-    if (!engine::FileUtils::writeFileAtomically(std::string(dir) + "/GameConfig.json",
-                                                out.GetString()) ||
-        !engine::FileUtils::readFile(assets + "/Stages.json", &stages) ||
+    if (!writeBenchConfig(dir) ||
+        !engine::FileUtils::readFile(std::string(ZOZI_ASSET_DIR_FOR_BENCH) + "/Stages.json",
+                                     &stages) ||
         !engine::FileUtils::writeFileAtomically(std::string(dir) + "/Stages.json", stages)) {
         return false;
     }
@@ -94,6 +108,10 @@ bool prepareOnce() {
     director->setFrameSize(engine::Size(320, 480));
     GameConfig::initialize();
     StagesSystem::getStagesVector();
+    if (StagesSystem::m_Stages.size() <= static_cast<size_t>(kStage)) {
+        return false;
+    }
+    StagesSystem::m_Stages[static_cast<size_t>(kStage)].waves.assign(1, fullWaveOfTheFirstAreas());
     PlayerData::bringUp();
     engine::UserDefault& settings = engine::UserDefault::getInstance();
     settings.setBoolForKey("ShowFtue", false);
@@ -103,8 +121,7 @@ bool prepareOnce() {
     Inventory::unlockItem(Inventory::KULFI);
     Inventory::EquippedItems[1] = static_cast<uint8_t>(Inventory::CHAPPAL_OF_DEATH);
     Inventory::EquippedItems[2] = static_cast<uint8_t>(Inventory::KULFI);
-    prepared = StagesSystem::m_Stages.size() > static_cast<size_t>(kStage) ? 1 : 0;
-    return prepared == 1;
+    return true;
 }
 
 void touch(bool down, const engine::Vec2& at) {
@@ -117,14 +134,11 @@ void touch(bool down, const engine::Vec2& at) {
 }
 
 void BM_PlayLayerFrameWith200CreaturesAndBothPowerUps(benchmark::State& state) {
-    if (!prepareOnce()) {
+    if (!prepareRun()) {
         state.SkipWithError("the shipped configuration or level data cannot be read");
         return;
     }
-    srand48(11);
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->setFrameSize(engine::Size(320, 480));
     engine::Scene* scene = GameScene::getScene();
     GameScene* layer = GameScene::playLayerOf(scene);
     if (layer == nullptr) {
@@ -148,7 +162,11 @@ void BM_PlayLayerFrameWith200CreaturesAndBothPowerUps(benchmark::State& state) {
     layer->wavesSpawned =
         static_cast<int16_t>(StagesSystem::m_Stages[static_cast<size_t>(kStage)].waves.size());
     layer->m_pCannon->m_health = 30000;
+    // The stage's own first wave is on its way in already; the crowd makes up the rest.
     int placed = 0;
+    for (engine::Node* child : layer->getChildren()) {
+        placed += dynamic_cast<Enemy*>(child) != nullptr ? 1 : 0;
+    }
     for (int row = 0; placed < kCreatures; ++row) {
         std::vector<Enemy*> wave = StagesSystem::populateEnemiesForWave(kStage, 0);
         if (wave.empty()) {
@@ -183,29 +201,34 @@ void BM_PlayLayerFrameWith200CreaturesAndBothPowerUps(benchmark::State& state) {
         state.SkipWithError("the two power-ups are not both in play");
         return;
     }
-    long frames = 0;
+    // The weapon's projectiles in flight, summed over the measured frames.
+    size_t inFlight = 0;
     for (auto _ : state) {
         director->mainLoop(kFrame);
-        ++frames;
+        inFlight += layer->projectiles.size();
     }
     size_t creatures = 0;
     for (engine::Node* child : layer->getChildren()) {
         creatures += dynamic_cast<Enemy*>(child) != nullptr ? 1 : 0;
     }
     state.counters["creatures_at_end"] = static_cast<double>(creatures);
-    state.counters["projectiles_at_end"] = static_cast<double>(layer->projectiles.size());
+    state.counters["projectiles_per_frame"] =
+        benchmark::Counter(static_cast<double>(inFlight), benchmark::Counter::kAvgIterations);
     state.counters["both_powerups_at_end"] = first->isActive() && second->isActive() ? 1 : 0;
     state.counters["playing_at_end"] = layer->state == GameScene::PLAYING ? 1 : 0;
-    const bool held = first->isActive() && second->isActive() && layer->state == GameScene::PLAYING;
+    const bool held = first->isActive() && second->isActive() &&
+                      layer->state == GameScene::PLAYING &&
+                      creatures == static_cast<size_t>(kCreatures) && inFlight > 0;
     touch(false, engine::Vec2(200, 360));
     director->reset();
     if (!held) {
-        state.SkipWithError("the field did not keep both power-ups in play to the end");
+        state.SkipWithError(
+            "the field did not keep its creatures, the weapon's fire and both power-ups to the "
+            "end");
     }
 }
-// A fixed run of 400 frames (under seven seconds of play): the field keeps both power-ups in
-// play and the weapon firing for that long, so every measured frame is the busy one; a longer
-// run would time frames after the power-ups have gone.
+// A fixed run of 400 frames (under seven seconds of play), so that every machine times the
+// same frames; the field would hold for minutes.
 BENCHMARK(BM_PlayLayerFrameWith200CreaturesAndBothPowerUps)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(400)

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/FileUtils.h"
 #include "bridge/LeanPlumVariable.h"
+#include "bridge/Quorix.h"
 #include "data/StagesSystem.h"
 #include "pictures/PictureFixture.h"
 
@@ -33,7 +37,18 @@ TEST_F(RunEndScenesTest, TheSharedScorePictureIsTheScreenWrittenWhereTheRemotePa
     const auto intents = host_.callsOf("sharePhotoIntent");
     ASSERT_EQ(intents.size(), 1u);
     EXPECT_EQ(intents[0].args.at(0), "/score.png");
-    EXPECT_EQ(host_.countOf("logCounter") > 0, true);
+    // The share's own row, among the rows the popup sends anyway.
+    size_t shares = 0;
+    for (const auto& call : host_.callsOf("logCounter")) {
+        if (call.args.at(0) != "social_image_share") {
+            continue;
+        }
+        ++shares;
+        EXPECT_EQ(call.args,
+                  (std::vector<std::string>{"social_image_share", Quorix::qevid, "EndlessResults",
+                                            "", "", "", "", "", "", ""}));
+    }
+    EXPECT_EQ(shares, 1u);
 
     engine::Image* picture = engine::Image::create();
     ASSERT_TRUE(picture->initWithImageFile(shared + "/score.png"));

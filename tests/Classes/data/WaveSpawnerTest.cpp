@@ -14,6 +14,50 @@
 
 namespace {
 
+// The 34 patterns as the designers drew them: five groups of five digits, group j is row j
+// (row 0 nearest the screen), digit i within a group is column i (column 0 at the left). Most
+// are lopsided, so a table read with rows and columns swapped, or a row moved, shows.
+struct DrawnPattern {
+    const char* rows;
+    int creatures;
+};
+const DrawnPattern kPatterns[g_PatternCount] = {
+    {"00000 00000 00100 00000 00000", 1},   // 0
+    {"01010 10101 10001 01010 00100", 10},  // 1
+    {"00000 01010 01110 01010 00000", 7},   // 2
+    {"10001 10001 10101 10001 10001", 11},  // 3
+    {"10001 01010 10100 01010 10001", 10},  // 4
+    {"11111 11111 11111 11111 11111", 25},  // 5
+    {"11111 00000 11111 00000 11111", 15},  // 6
+    {"10001 01010 00100 01010 10001", 9},   // 7
+    {"01000 00100 00010 00100 01000", 5},   // 8
+    {"11111 00100 00100 00100 00100", 9},   // 9
+    {"10001 11011 10101 10001 10001", 13},  // 10
+    {"11111 10000 10111 10001 11111", 17},  // 11
+    {"11111 00010 00100 01000 11111", 13},  // 12
+    {"10000 01000 00100 00010 00001", 5},   // 13
+    {"00001 00010 00100 01000 10000", 5},   // 14
+    {"01110 00010 00100 00000 00100", 6},   // 15
+    {"10101 10101 10101 10101 10101", 15},  // 16
+    {"00000 00000 10001 01010 00100", 5},   // 17
+    {"00000 11111 00000 11111 00000", 10},  // 18
+    {"11111 10001 10101 10001 11111", 17},  // 19
+    {"10101 01010 10101 01010 10101", 13},  // 20
+    {"00000 00100 01010 11111 00000", 8},   // 21
+    {"00100 01010 10001 01010 00100", 8},   // 22
+    {"00000 11111 10001 11111 00000", 12},  // 23
+    {"11011 11011 00000 11011 11011", 16},  // 24
+    {"00100 00100 11111 00100 00100", 9},   // 25
+    {"01010 10101 01010 10101 01010", 12},  // 26
+    {"10001 01010 00100 01010 10001", 9},   // 27
+    {"00100 01110 11111 01110 00100", 13},  // 28
+    {"00000 01110 00000 00000 00000", 3},   // 29
+    {"10001 00000 01010 00000 00000", 4},   // 30
+    {"11111 00000 00000 00000 00000", 5},   // 31
+    {"01110 00000 01110 00000 00000", 6},   // 32
+    {"10001 00000 01010 00000 10001", 6},   // 33
+};
+
 int creaturesIn(int pattern) {
     int n = 0;
     for (int cell = 0; cell < g_PatternCells; ++cell) {
@@ -22,24 +66,26 @@ int creaturesIn(int pattern) {
     return n;
 }
 
-TEST(SpawnPatternsTest, EveryPatternHoldsItsCreatures) {
-    const int expected[g_PatternCount] = {1,  10, 7,  11, 10, 25, 15, 9,  5,  9, 13, 17,
-                                          13, 5,  5,  6,  15, 5,  10, 17, 13, 8, 8,  12,
-                                          16, 9,  12, 9,  13, 3,  4,  5,  6,  6};
+bool drawnCell(int pattern, int row, int column) {
+    return kPatterns[pattern].rows[row * (g_GridSize + 1) + column] == '1';
+}
+
+TEST(SpawnPatternsTest, EveryPatternHoldsItsCreaturesInTheCellsAsDrawn) {
     for (int p = 0; p < g_PatternCount; ++p) {
-        EXPECT_EQ(creaturesIn(p), expected[p]) << "pattern " << p;
+        EXPECT_EQ(creaturesIn(p), kPatterns[p].creatures) << "pattern " << p;
+        for (int row = 0; row < g_GridSize; ++row) {
+            for (int column = 0; column < g_GridSize; ++column) {
+                EXPECT_EQ(g_PatternList[p * g_PatternCells + row * g_GridSize + column],
+                          drawnCell(p, row, column) ? 1 : 0)
+                    << "pattern " << p << " row " << row << " column " << column;
+            }
+        }
     }
     for (uint8_t cell : g_PatternList) {
         EXPECT_LE(cell, 1);
     }
-    // Pattern 0 is the one middle cell (row 2, column 2); pattern 5 fills the grid; 7 and 27
-    // are the same cross.
-    for (int cell = 0; cell < g_PatternCells; ++cell) {
-        EXPECT_EQ(g_PatternList[cell], cell == 2 * g_GridSize + 2 ? 1 : 0) << cell;
-        EXPECT_EQ(g_PatternList[5 * g_PatternCells + cell], 1) << cell;
-        EXPECT_EQ(g_PatternList[7 * g_PatternCells + cell],
-                  g_PatternList[27 * g_PatternCells + cell]);
-    }
+    // Patterns 7 and 27 are the same cross.
+    EXPECT_STREQ(kPatterns[7].rows, kPatterns[27].rows);
 }
 
 Wave waveOf(const std::vector<std::pair<std::string, float>>& weights, int16_t pattern = 0) {
@@ -124,6 +170,29 @@ TEST_F(WaveSpawnerTest, FullPatternGoesColumnByColumnFromTheNearestRow) {
         types.insert(wave[k]->m_type);
     }
     EXPECT_EQ(types, (std::set<std::string>{"Tobrel1", "Zub1"}));
+}
+
+TEST_F(WaveSpawnerTest, EveryPatternPlacesItsCellsColumnByColumnFromRowZero) {
+    for (int16_t p = 0; p < g_PatternCount; ++p) {
+        setWave(waveOf({{"Zub1", 100}}, p));
+        std::vector<Enemy*> wave = StagesSystem::populateEnemiesForWave(0, 0);
+        std::vector<std::pair<int, int>> expected;  // (column, row) in the order of the wave
+        for (int column = 0; column < g_GridSize; ++column) {
+            for (int row = 0; row < g_GridSize; ++row) {
+                if (drawnCell(p, row, column)) {
+                    expected.emplace_back(column, row);
+                }
+            }
+        }
+        ASSERT_EQ(wave.size(), expected.size()) << "pattern " << p;
+        for (size_t k = 0; k < wave.size(); ++k) {
+            const float width = wave[k]->boundingBox().size.width;
+            EXPECT_FLOAT_EQ(wave[k]->getPositionX(), width / 2 + expected[k].first * 80.0f)
+                << "pattern " << p << " creature " << k;
+            EXPECT_FLOAT_EQ(wave[k]->getPositionY(), 848 + expected[k].second * 96.0f)
+                << "pattern " << p << " creature " << k;
+        }
+    }
 }
 
 TEST_F(WaveSpawnerTest, WaveWithoutTypesSpawnsTobrels) {

@@ -363,21 +363,32 @@ TEST_F(HomeScreenTest, OnePopupAtATimeAndEachCloseGivesTheButtonsBack) {
 }
 
 TEST_F(HomeScreenTest, EnteringTheHubAsksForARatingAfterEveryTenthWinWithoutALoss) {
+    // The daily social prompt could show on every entry: the rating prompt, offered first,
+    // takes its place on the entries that ask for a rating.
+    host_.answerBool("isLoggedInFB", true);
+    host_.answerBool("isNetworkConnected", true);
+    Quorix::inAppFbFriends.resize(1);  // a friend to send a gift to
     struct Case {
         uint16_t won;
         bool prompt;
     };
-    for (const Case& c : {Case{20, true}, Case{25, false}}) {
+    for (const Case& c : {Case{0, false}, Case{9, false}, Case{10, true}, Case{11, false},
+                          Case{20, true}, Case{25, false}}) {
         SCOPED_TRACE(c.won);
         Analytics::shutdown();
         Analytics::sharedAnalytics()->addValue(STAGES_COMPLETED, c.won);
         PopupContainer::isActive = false;
+        settings().setIntegerForKey("dayValueHomeScreenRandSocial", -1);
         HomeScreen* hub = enterHub();
-        EXPECT_EQ(PopupContainer::isActive, c.prompt);
+        ASSERT_TRUE(PopupContainer::isActive);
+        auto* dialog = dynamic_cast<DavuZeziBuy*>(popupOf(hub)->content()->getChildren().at(0));
+        EXPECT_EQ(settings().getIntegerForKey("dayValueHomeScreenRandSocial", -1),
+                  c.prompt ? -1 : LeanPlumVariable::getDayOfYear());
         if (!c.prompt) {
+            EXPECT_EQ(dialog, nullptr);  // the gift picker
+            closePopup(hub);
             continue;
         }
-        auto* dialog = dynamic_cast<DavuZeziBuy*>(popupOf(hub)->content()->getChildren().at(0));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->Timer->getString(), "Rate Us on Google Play?");
         EXPECT_EQ(dialog->Heading->getString(), "Rate Us");

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "Classes/frontend/FrontendTest.h"
+#include "base/UserDefault.h"
+#include "data/StagesSystem.h"
 #include "engine/LabelTTF.h"
 #include "engine/TransitionFade.h"
 #include "frontend/DavuZeziBuy.h"
+#include "host/HostBridge.h"
 #include "ui/AnimatedButtons.h"
 #include "ui/TextImageButton.h"
 
@@ -104,8 +107,36 @@ TEST_F(SettingScreenTest, TheNotificationSwitchAndTheLinks) {
     EXPECT_EQ(urls[1].args.at(0), ZOZI_PRIVACY_URL);
 }
 
+// The fixture's host, noting "currentStage" each time a life is spent: the restart stores the
+// area's first stage before it spends the life and enters the stage, which stores its own.
+class StageAtLifeHost : public host::HostBridge {
+  public:
+    explicit StageAtLifeHost(host::HostBridge* next) : next_(next) {}
+    bool callVoid(const host::Call& call) override {
+        if (call.method == "consumeLife") {
+            stages.push_back(
+                engine::UserDefault::getInstance().getIntegerForKey("currentStage", -1));
+        }
+        return next_->callVoid(call);
+    }
+    bool callBool(const host::Call& call, bool* out) override { return next_->callBool(call, out); }
+    bool callInt(const host::Call& call, int* out) override { return next_->callInt(call, out); }
+    bool callString(const host::Call& call, std::string* out, bool* isNull) override {
+        return next_->callString(call, out, isNull);
+    }
+    std::vector<int> stages;
+
+  private:
+    host::HostBridge* next_;
+};
+
 TEST_F(SettingScreenTest, RestartPlaysTheStageAgainSpendingOneLifeForOneTap) {
-    settings().setIntegerForKey("currentStage", 9);  // the second area starts at stage 7
+    settings().setIntegerForKey("currentStage", 9);
+    const Areas* area = StagesSystem::getAreaForStage(9);
+    ASSERT_NE(area, nullptr);
+    ASSERT_LT(area->start, 9);
+    StageAtLifeHost spy(&host_);
+    host::setCurrent(&spy);
     open();
     DavuZeziBuy* dialog = openRestart();
     ASSERT_NE(dialog, nullptr);
@@ -114,6 +145,8 @@ TEST_F(SettingScreenTest, RestartPlaysTheStageAgainSpendingOneLifeForOneTap) {
     tapNode(dialog->LeftButton);
     tapNode(dialog->LeftButton);
     // The panel goes back to the area's start; the stage it restarts sets itself again.
+    EXPECT_EQ(spy.stages, std::vector<int>{area->start});
+    host::setCurrent(&host_);
     EXPECT_EQ(settings().getIntegerForKey("currentStage", 0), 9);
     EXPECT_EQ(host_.countOf("consumeLife"), 1u);
     EXPECT_EQ(stageRequests(), (std::vector<StageRequest>{{9, false}}));

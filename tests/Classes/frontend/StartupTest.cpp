@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Classes/frontend/FrontendTest.h"
 #include "achievements/GameAchivements.h"
+#include "base/FileUtils.h"
 #include "base/NotificationCenter.h"
 #include "bridge/HostCall.h"
 #include "bridge/LeanPlumVariable.h"
@@ -259,6 +261,29 @@ TEST_F(StartupTest, QuittingAndTheBackgroundWriteTheSettings) {
         EXPECT_FALSE(settings().getBoolForKey("isVolumeOn", true));
         EXPECT_EQ(settings().getBoolForKey("isSoundOn", !quit), quit);
     }
+}
+
+// The quit saves the counters, then the inventory, then the settings: the order in which saves
+// that cannot finish report their files.
+TEST_F(StartupTest, QuittingSavesTheCountersBeforeTheInventory) {
+    launch();
+    engine::FileUtils::setWriteFaultForTesting(engine::FileUtils::WriteFault::Rename);
+    std::vector<std::string> saved;
+    {
+        zozi_test::LogCapture log;
+        HelloWorld::quitGame();
+        for (const std::string& line : log.lines()) {
+            const size_t at = line.find("rename to ");
+            if (at != std::string::npos) {
+                const size_t name = line.rfind('/', line.find(" failed", at));
+                saved.push_back(line.substr(name + 1, line.find(" failed", at) - name - 1));
+            }
+        }
+    }
+    engine::FileUtils::setWriteFaultForTesting(engine::FileUtils::WriteFault::None);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0], "analytics.dat");
+    EXPECT_EQ(saved[1], "inventory.dat");
 }
 
 TEST_F(StartupTest, TheStoryAsksForFriendsScalesItsPicturesAndLeavesOnce) {

@@ -316,7 +316,10 @@ TEST_F(CannonWallTest, WallCrossFadesThroughItsDamageStages) {
     cannon_->addToHealth(-10);
     EXPECT_EQ(wall_->getChildrenCount(), 2u);
 
-    cannon_->addToHealth(-15);  // 49: destroyed for good, and flashing red
+    cannon_->addToHealth(-14);  // 50: half is still only damaged
+    EXPECT_EQ(cannon_->getDamageStage(), Cannon::DAMAGED);
+    EXPECT_EQ(wall_->getChildrenCount(), 2u);
+    cannon_->addToHealth(-1);  // 49: destroyed for good, and flashing red
     EXPECT_EQ(cannon_->getDamageStage(), Cannon::DESTROYED);
     advance(6.1f);
     EXPECT_EQ(halves(), (std::vector<std::string>{"0 w_destroyed.png", "1 w_destroyed.png"}));

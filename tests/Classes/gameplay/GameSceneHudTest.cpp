@@ -116,6 +116,40 @@ TEST_F(GameSceneHudTest, TapToPlacePowerUpsWaitForATouchAboveTheWeapon) {
     EXPECT_EQ(total(SIMULTANIUS_POWERUP), 1u);
 }
 
+// A power-up is offered (its glow) and used with at least its sugar cost, exactly the cost
+// leaving no sugar; one cube short, the button and the touch do nothing.
+TEST_F(GameSceneHudTest, APowerUpTakesExactlyItsSugarCost) {
+    struct Case {
+        Inventory::Items item;  // in the first slot: one started at once, one placed by a touch
+        int extra;              // sugar beyond the cost
+    };
+    for (const Case& c :
+         {Case{Inventory::KULFI, -1}, Case{Inventory::KULFI, 0}, Case{Inventory::KULFI, 1},
+          Case{Inventory::CHAPPAL_OF_DEATH, -1}, Case{Inventory::CHAPPAL_OF_DEATH, 0},
+          Case{Inventory::CHAPPAL_OF_DEATH, 1}}) {
+        SCOPED_TRACE(Inventory::Item2Str(c.item) + " " + std::to_string(c.extra));
+        GameScene* stage = stageWith(c.item, Inventory::DOG);
+        ASSERT_NE(stage, nullptr);
+        PowerUp* powerUp = stage->getPowerUp(0);
+        ASSERT_NE(powerUp, nullptr);
+        const int cost = powerUp->getSugarCost();
+        ASSERT_GT(cost, 1);
+        stage->sugar = static_cast<uint32_t>(cost + c.extra);
+        step(1);
+        const bool affordable = c.extra >= 0;
+        EXPECT_EQ(stage->glowSprites[0]->isVisible(), affordable);
+        stage->p1Clicked(nullptr);
+        if (!powerUp->isAuto()) {
+            tap(engine::Vec2(200, 300));
+        }
+        EXPECT_EQ(powerUp->isReady(), !affordable);
+        EXPECT_EQ(stage->sugar, static_cast<uint32_t>(affordable ? c.extra : cost + c.extra));
+        EXPECT_EQ(run(SUGAR_USED), affordable ? cost : 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(GameSceneHudTest, ACreatureKilledByTwoPowerUpsIsPaidForOnce) {
     GameScene* stage = stageWith(Inventory::CHAPPAL_OF_DEATH, Inventory::CRACKER);
     ASSERT_NE(stage, nullptr);
@@ -139,6 +173,49 @@ TEST_F(GameSceneHudTest, ACreatureKilledByTwoPowerUpsIsPaidForOnce) {
     EXPECT_EQ(total(KILLED_BY_CHAPPAL) + total(KILLED_BY_CRACKER), 1u);
     EXPECT_EQ(run(KILLED_MYSTERY_GLOBBO), 1);
     EXPECT_EQ(run(GLOBBO_SHOT), 0);
+}
+
+// A power-up's kill goes to its own counter and to no other's.
+TEST_F(GameSceneHudTest, APowerUpsKillCountsForThatPowerUpAlone) {
+    const Counters own[] = {KILLED_BY_CHAPPAL, KILLED_BY_DOG, KILLED_BY_CRACKER, KILLED_BY_SCREAM};
+    struct Case {
+        Inventory::Items item;
+        int counter;  // index into own, or -1 for a power-up without a counter of its own
+    };
+    for (const Case& c :
+         {Case{Inventory::CHAPPAL_OF_DEATH, 0}, Case{Inventory::DOG, 1},
+          Case{Inventory::CRACKER, 2}, Case{Inventory::SCREAM, 3}, Case{Inventory::POWERUP5, -1}}) {
+        SCOPED_TRACE(Inventory::Item2Str(c.item));
+        const Inventory::Items partner =
+            c.item == Inventory::CHAPPAL_OF_DEATH ? Inventory::DOG : Inventory::CHAPPAL_OF_DEATH;
+        GameScene* stage = stageWith(c.item, partner);
+        ASSERT_NE(stage, nullptr);
+        PowerUp* killer = stage->getPowerUp(0);
+        ASSERT_NE(killer, nullptr);
+        // Placed below the creature, on its way up, or started at the weapon with the creature
+        // by it.
+        const engine::Vec2 at = killer->isAuto()
+                                    ? stage->m_pCannon->getPosition() + engine::Vec2(0, 60)
+                                    : engine::Vec2(140, 300);
+        Enemy* target = creatureAt("Tobrel1", at);
+        ASSERT_NE(target, nullptr);
+        target->m_health = 1;
+        stage->sugar = 500;
+        stage->p1Clicked(nullptr);
+        if (!killer->isAuto()) {
+            tap(at - engine::Vec2(0, 150));
+        }
+        for (int frame = 0; frame < 300 && !target->m_isDead; ++frame) {
+            step(1);
+        }
+        ASSERT_TRUE(target->m_isDead);
+        EXPECT_EQ(total(KILLED_BY_POWERUP), 1u);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(total(own[k]), k == c.counter ? 1u : 0u) << "counter " << k;
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(GameSceneHudTest, KulfiAtRestWakesTheCreaturesStandingIdle) {

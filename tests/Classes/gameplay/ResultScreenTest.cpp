@@ -129,9 +129,10 @@ TEST_F(ResultScreenTest, TheSettlementCreditsSugarHealthAndTheBonusOfAVictory) {
         EXPECT_EQ(result_->total_wallhealth->getString(), "0");
         EXPECT_FLOAT_EQ(result_->stageIndicator->getScale(), 0);
     }
-    // The inventory and the counters were saved.
-    EXPECT_TRUE(engine::FileUtils::isFileExist(Inventory::filePath()));
-    EXPECT_TRUE(engine::FileUtils::isFileExist(Analytics::filePath()));
+    // The inventory and the counters were saved as the last settlement left them (the
+    // first-run grant wrote both files before any settlement).
+    EXPECT_EQ(zozi_test::readFile(Inventory::filePath()), Inventory::toBytes());
+    EXPECT_EQ(zozi_test::readFile(Analytics::filePath()), Analytics::sharedAnalytics()->toBytes());
 }
 
 TEST_F(ResultScreenTest, ALargeTotalReachesTheCounterWhole) {

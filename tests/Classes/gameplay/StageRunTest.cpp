@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -146,6 +147,106 @@ TEST_F(StageRunTest, TappingAimsTheWeaponAndAKillPaysSugarAndCounters) {
     EXPECT_EQ(stage->m_pScoreCounter->getString(), std::to_string(sugarDrop));
 }
 
+// Each kill counter a kill can reach, row by row: the weapon's (story or endless), the boss's and
+// the endless difficulty's; each row adds to its own counters and to none of the others.
+TEST_F(StageRunTest, AKillAddsToItsOwnWeaponBossAndDifficultyCountersAlone) {
+    const std::vector<Counters> all = {KILLED_BY_KITCHENZOOKA,
+                                       KILLED_BY_GRAMAGUN,
+                                       KILLED_BY_CRICKETGUN,
+                                       KILLED_BY_GIZMOTHUNDER,
+                                       DESTROY_GLOBBOS_KITCHENZOOKA_ENDLESS,
+                                       DESTROY_GLOBBOS_GRAMAGUN_ENDLESS,
+                                       DESTROY_GLOBBOS_CRICKETGUN_ENDLESS,
+                                       DESTROY_GLOBBOS_GIZMOTHUNDER_ENDLESS,
+                                       DESTROY_BOSS1,
+                                       DESTROY_BOSS4,
+                                       DESTROY_BOSS8,
+                                       DESTROY_BOSS10,
+                                       DESTROY_BOSS,
+                                       GLOBBOS_KILLED_EASY,
+                                       GLOBBOS_KILLED_MEDIUM,
+                                       GLOBBOS_KILLED_HARD};
+    struct Case {
+        const char* name;
+        Inventory::Items weapon;  // or COINS: no weapon counter asked for
+        const char* creature;     // or "": no creature counter asked for
+        int16_t endlessMode;      // 0: a story stage
+        std::vector<Counters> counted;
+    };
+    const Inventory::Items none = Inventory::COINS;
+    const Case cases[] = {
+        {"kitchenzooka", Inventory::WEAPON0, "", 0, {KILLED_BY_KITCHENZOOKA}},
+        {"gramagun", Inventory::WEAPON1, "", 0, {KILLED_BY_GRAMAGUN}},
+        {"cricket gun", Inventory::WEAPON2, "", 0, {KILLED_BY_CRICKETGUN}},
+        {"gizmothunder", Inventory::WEAPON3, "", 0, {KILLED_BY_GIZMOTHUNDER}},
+        {"fifth weapon", Inventory::WEAPON4, "", 0, {}},
+        {"kitchenzooka, endless",
+         Inventory::WEAPON0,
+         "",
+         2,
+         {DESTROY_GLOBBOS_KITCHENZOOKA_ENDLESS}},
+        {"gramagun, endless", Inventory::WEAPON1, "", 2, {DESTROY_GLOBBOS_GRAMAGUN_ENDLESS}},
+        {"cricket gun, endless", Inventory::WEAPON2, "", 2, {DESTROY_GLOBBOS_CRICKETGUN_ENDLESS}},
+        {"gizmothunder, endless",
+         Inventory::WEAPON3,
+         "",
+         2,
+         {DESTROY_GLOBBOS_GIZMOTHUNDER_ENDLESS}},
+        {"first boss", none, "BossZub1", 0, {DESTROY_BOSS1, DESTROY_BOSS}},
+        {"fourth boss", none, "BossTobrel2", 0, {DESTROY_BOSS4, DESTROY_BOSS}},
+        {"eighth boss", none, "BossQuenlowe2", 0, {DESTROY_BOSS8, DESTROY_BOSS}},
+        {"tenth boss", none, "BossPalvo2", 0, {DESTROY_BOSS10, DESTROY_BOSS}},
+        {"another boss", none, "BossZub2", 0, {DESTROY_BOSS}},
+        {"no boss", none, "Zub1", 0, {}},
+        {"easy", none, "", 1, {GLOBBOS_KILLED_EASY}},
+        {"medium", none, "", 2, {GLOBBOS_KILLED_MEDIUM}},
+        {"hard", none, "", 3, {GLOBBOS_KILLED_HARD}},
+    };
+    GameScene* stage = buildStage(2);
+    ASSERT_NE(stage, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Analytics::shutdown();
+        stage->isEndless = c.endlessMode != 0;
+        stage->endlessMode = c.endlessMode;
+        if (c.weapon != none) {
+            Inventory::eqipWeapon(c.weapon);
+            stage->setCounterForWeapons();
+        } else if (*c.creature != '\0') {
+            stage->updateCountersBasedOnMonsters(c.creature);
+        } else {
+            stage->addGlobbosKilledCounterEndlessMode();
+        }
+        for (Counters counter : all) {
+            const bool counted =
+                std::find(c.counted.begin(), c.counted.end(), counter) != c.counted.end();
+            EXPECT_EQ(run(counter), counted ? 1 : 0) << "counter " << counter;
+        }
+    }
+}
+
+// Creatures nearer the wall are drawn over those behind them: the depth goes by tenths of the
+// window's height (48 points here), rounded to the nearest.
+TEST_F(StageRunTest, ACreaturesDepthGoesByItsTenthOfTheFieldRounded) {
+    GameScene* stage = stageWithoutWavesLeft(2);
+    ASSERT_NE(stage, nullptr);
+    stage->aimPoint = engine::Vec2(20, 470);  // shoot elsewhere
+    struct Case {
+        float y;
+        int z;
+    };
+    const Case cases[] = {{23, 10}, {24, 9}, {71, 9}, {72, 8}, {300, 4}, {420, 1}};
+    std::vector<Enemy*> placed;
+    for (const Case& c : cases) {
+        placed.push_back(creatureAt("Zub1", engine::Vec2(40 + 40 * placed.size(), c.y)));
+        ASSERT_NE(placed.back(), nullptr);
+    }
+    step(1);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        EXPECT_EQ(placed[k]->getZOrder(), cases[k].z) << "at " << cases[k].y;
+    }
+}
+
 TEST_F(StageRunTest, ATouchBelowTheWeaponAimsAtItsMirror) {
     GameScene* stage = stageWithoutWavesLeft(2);
     ASSERT_NE(stage, nullptr);
@@ -239,11 +340,15 @@ TEST_F(StageRunTest, WavesFollowOnTheirDelayOrAsSoonAsTheFieldIsClear) {
     EXPECT_TRUE(hasBanner("Wave 1"));
     EXPECT_EQ(stage->waveDelay, static_cast<int16_t>(level.waves[0].delay));
     EXPECT_FLOAT_EQ(stage->stageProgress->getPercentage(), 100);
-    // By time: the second wave comes on the first one's delay, creatures or not.
-    advance(static_cast<float>(stage->waveDelay) - 0.1f);
+    // By time: the second wave comes in the frame that reaches the first one's delay,
+    // creatures or not. Frames of 1/64 s add up exactly to the delay.
+    stage->waveTimer = 0;
+    const int frames = stage->waveDelay * 64;
+    ASSERT_GT(frames, 1);
+    step(frames - 1, 1.0f / 64);
     EXPECT_EQ(stage->wavesSpawned, 1);
     ASSERT_GT(living(), 0u);
-    advance(0.2f);
+    step(1, 1.0f / 64);
     EXPECT_EQ(stage->wavesSpawned, 2);
     EXPECT_NEAR(stage->stageProgress->getPercentage(), 100 - 100.0f / waves, 0.01);
     // On a clear field: the next wave comes at once, the last one as "Final Wave".
@@ -300,6 +405,42 @@ TEST_F(StageRunTest, VictoryIsSettledOnceEvenWithTheAppGoingAwayDuringTheBanner)
     EXPECT_EQ(host_.countOf("consumeLife"), 0u);
 }
 
+// The victory's sound goes by the wall's health itself (exactly 100, above 50, the rest), and
+// the flawless counter by the wall's maximum.
+TEST_F(StageRunTest, TheVictorySoundAndTheFlawlessCountGoByTheWallLeft) {
+    struct Case {
+        int16_t max;
+        int16_t left;
+        const char* sound;
+        bool flawless;
+    };
+    const Case cases[] = {
+        {100, 100, "flawless_victory", true},
+        {100, 99, "victory", false},
+        {100, 51, "victory", false},
+        {100, 50, "shaky_victory", false},
+        {150, 150, "victory", true},
+        {150, 149, "victory", false},
+        {80, 80, "victory", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " of " + std::to_string(c.max));
+        GameScene* stage = stageWithoutWavesLeft(2);
+        ASSERT_NE(stage, nullptr);
+        stage->m_pCannon->m_maxHealth = c.max;
+        stage->m_pCannon->m_health = c.left;
+        clearField();
+        step(2);
+        ASSERT_EQ(stage->state, GameScene::OVER);
+        for (const char* sound : {"flawless_victory", "victory", "shaky_victory"}) {
+            EXPECT_EQ(countSound(sound), std::string(sound) == c.sound ? 1u : 0u) << sound;
+        }
+        EXPECT_EQ(total(FLAWLESS_STAGE), c.flawless ? 1u : 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(StageRunTest, TheBackKeyLeavesTheResultScreenForHome) {
     GameScene* stage = stageWithoutWavesLeft(2);
     ASSERT_NE(stage, nullptr);
@@ -333,6 +474,41 @@ TEST_F(StageRunTest, AShotThatBringsTheWallDownEndsTheStageOnceAndLaterShotsChan
     EXPECT_EQ(coins(), coinsNow);
     EXPECT_TRUE(stage->resultScreen->isVisible());
     EXPECT_FALSE(stage->m_pPauseScreen->isVisible());
+}
+
+// The wall falls when its health reaches 0, by a creature's blow (in the frame of the blow) or
+// by a creature's shot: one point left keeps the stage going.
+TEST_F(StageRunTest, TheWallFallsAtExactlyNoHealthLeftByABlowOrAShot) {
+    struct Case {
+        bool shot;
+        int left;  // the wall's health after the hit
+        bool over;
+    };
+    const Case cases[] = {{false, 1, false}, {false, 0, true}, {false, -1, true},
+                          {true, 1, false},  {true, 0, true},  {true, -1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shot ? "shot" : "blow") + " leaving " + std::to_string(c.left));
+        GameScene* stage = stageWithoutWavesLeft(2);
+        ASSERT_NE(stage, nullptr);
+        stage->aimPoint = engine::Vec2(20, 470);  // shoot elsewhere
+        if (c.shot) {
+            stage->m_pCannon->m_health = static_cast<int16_t>(5 + c.left);
+            shotLands(5);
+        } else {
+            Enemy* biter = creatureAt("Zub1", engine::Vec2(140, 40));
+            ASSERT_NE(biter, nullptr);
+            const int16_t before = static_cast<int16_t>(biter->getDamage() + c.left);
+            stage->m_pCannon->m_health = before;
+            for (int frame = 0; frame < 600 && stage->m_pCannon->m_health == before; ++frame) {
+                step(1);
+            }
+        }
+        EXPECT_EQ(stage->m_pCannon->m_health, c.left);
+        EXPECT_EQ(stage->state == GameScene::OVER, c.over);
+        EXPECT_EQ(total(STAGES_FAILED), c.over ? 1u : 0u);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(StageRunTest, AShotLandingAfterVictoryChangesNothing) {

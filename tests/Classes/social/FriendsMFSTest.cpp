@@ -201,6 +201,8 @@ TEST_F(FriendsMFSTest, DraggingBelowTheLastRowLoadsTheNextBatchOnce) {
 
     holdListAt(picker, -h - 1);  // the lower edge of the view is still on row 24
     EXPECT_EQ(picker->rows.size(), 25u);
+    holdListAt(picker, -h);  // exactly at the lower edge of row 24: not below it yet
+    EXPECT_EQ(picker->rows.size(), 25u);
     holdListAt(picker, -h + 1);
     ASSERT_EQ(picker->rows.size(), 26u);
     FriendElements* last = picker->rows.back();
