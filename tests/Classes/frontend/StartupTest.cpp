@@ -281,9 +281,10 @@ TEST_F(StartupTest, QuittingSavesTheCountersBeforeTheInventory) {
         }
     }
     engine::FileUtils::setWriteFaultForTesting(engine::FileUtils::WriteFault::None);
-    ASSERT_EQ(saved.size(), 3u);
-    EXPECT_EQ(saved[0], "analytics.dat");
-    EXPECT_EQ(saved[1], "inventory.dat");
+    // Then the settings: their last good copy first, so that a file is there at every instant.
+    const std::vector<std::string> order = {"analytics.dat", "inventory.dat",
+                                            "UserDefault.json.bak", "UserDefault.json"};
+    EXPECT_EQ(saved, order);
 }
 
 TEST_F(StartupTest, TheStoryAsksForFriendsScalesItsPicturesAndLeavesOnce) {
