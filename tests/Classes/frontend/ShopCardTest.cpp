@@ -199,7 +199,9 @@ TEST_F(ShopTest, UpgradingChargesTheCoinsCountsAndRefillsOrSendsThePlayerToTheCo
 
         const bool charged = c.cost > 0;
         EXPECT_EQ(Inventory::getItemCount(I::COINS), c.coins - c.cost);
-        EXPECT_EQ(Inventory::getUpgrade(c.item), c.level + (charged ? 1 : 0));
+        // A refused upgrade sends the player to the coin shop, whose host frees this card: the
+        // row stops here rather than going on with it.
+        ASSERT_EQ(Inventory::getUpgrade(c.item), c.level + (charged ? 1 : 0));
         // Coins spent on a power-up are not counted as COINS_SPENT; the weapon's and wall's are.
         EXPECT_EQ(accum(COINS_SPENT), c.tab == Tab::POWER_UP ? 0u : c.cost);
         EXPECT_EQ(accum(c.counter), charged ? 1u : 0u);
