@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/FileUtils.h"
+#include "base/Ref.h"
 #include "base/PropertyList.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -55,6 +56,8 @@ class ShippedAssetsTest : public zozi_test::GameTest {
     void TearDown() override {
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
+        // The frames and textures the sheets made were autoreleased: the pool holds them last.
+        engine::AutoreleasePool::current().clear();
         GameTest::TearDown();
     }
 
