@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/FileUtils.h"
-#include "base/Ref.h"
 #include "base/PropertyList.h"
+#include "base/Ref.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "support/TestEnvironment.h"
