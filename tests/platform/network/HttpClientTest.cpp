@@ -307,7 +307,9 @@ TEST_F(HttpClientTest, ARequestQueuedBehindStalledOnesHasItsWholeTimeoutOnceSent
         EXPECT_FALSE(answer.succeed) << answer.tag;
         EXPECT_NE(answer.error.find("timed out"), std::string::npos) << answer.error;
     }
-    EXPECT_EQ(receiver_->answers.back().tag, "good");
+    // It went out only once a stalled answer had given up its connection; the other stalled
+    // ones may give up before or after it arrives.
+    EXPECT_NE(receiver_->answers.front().tag, "good");
     EXPECT_EQ(server_.hits("/good.png"), 1);
 }
 
