@@ -67,6 +67,19 @@ class StageRunTest : public zozi_test::StageTest {
         }
         return layer;
     }
+    // A creature worth 7 sugar in the weapon's line, shot down by a finger held on it for 6 s;
+    // false when it cannot be made.
+    bool shootACreatureWorthSevenSugar() {
+        Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 280));
+        if (target == nullptr) {
+            return false;
+        }
+        target->m_sugarCount = 7;
+        touchDown(engine::Vec2(170, 400));
+        advance(6);
+        touchUp(engine::Vec2(170, 400));
+        return true;
+    }
     // Every creature goes at once.
     void clearField() {
         for (Enemy* creature : creatures()) {
@@ -585,12 +598,7 @@ TEST_F(StageRunTest, AStageFromThePlayButtonToTheHubSettlesItsCoinsCountersSaves
 
         GameScene* stage = stageWithoutWavesLeft(2);
         ASSERT_NE(stage, nullptr);
-        Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 280));
-        ASSERT_NE(target, nullptr);
-        target->m_sugarCount = 7;
-        touchDown(engine::Vec2(170, 400));
-        advance(6);
-        touchUp(engine::Vec2(170, 400));
+        ASSERT_TRUE(shootACreatureWorthSevenSugar());
         ASSERT_EQ(total(GLOBBO_KILLED), killed + 1);
         shotLands(c.damage);
         clearField();
@@ -650,12 +658,7 @@ TEST_F(StageRunTest, AStageLeftThroughThePauseScreenLeavesNothingInTheNextRunsCo
         // kill.
         GameScene* left = stageWithoutWavesLeft(2);
         ASSERT_NE(left, nullptr);
-        Enemy* target = creatureAt("Tobrel1", engine::Vec2(140, 280));
-        ASSERT_NE(target, nullptr);
-        target->m_sugarCount = 7;
-        touchDown(engine::Vec2(170, 400));
-        advance(6);
-        touchUp(engine::Vec2(170, 400));
+        ASSERT_TRUE(shootACreatureWorthSevenSugar());
         Analytics* analytics = Analytics::sharedAnalytics();
         analytics->addValue(SUGAR_USED, 30);
         analytics->addValue(POWERUP_SLOT1_USED, 2);
@@ -692,12 +695,7 @@ TEST_F(StageRunTest, AStageLeftThroughThePauseScreenLeavesNothingInTheNextRunsCo
             continue;
         }
         // A stage won with one kill of 7 sugar pays for its 7 sugar.
-        target = creatureAt("Tobrel1", engine::Vec2(140, 280));
-        ASSERT_NE(target, nullptr);
-        target->m_sugarCount = 7;
-        touchDown(engine::Vec2(170, 400));
-        advance(6);
-        touchUp(engine::Vec2(170, 400));
+        ASSERT_TRUE(shootACreatureWorthSevenSugar());
         clearField();
         step(2);
         ASSERT_EQ(next->state, GameScene::OVER);
